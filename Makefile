@@ -1,0 +1,48 @@
+# The user's entry point. Every target installs what is missing first (scripts/deps.sh).
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 300
+CMAKE_FLAGS ?=
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all deps build test run bench fuzz screenshot clean
+
+all: build
+
+deps:
+	@bash scripts/deps.sh
+
+# Release build; the programs and the panel picture land in build/bin/.
+build: deps
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j $(JOBS)
+
+# The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer (no Qt),
+# the fuzz targets briefly, then every test of the release build.
+test: build
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEL_SANITIZE=ON -DPANEL_WITH_QT=OFF >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+run: build
+	@bash scripts/run.sh
+
+# Google Benchmark programs (build/bench/bench_*), then the measuring scripts (bench/*.sh).
+bench: build
+	@for program in build/bench/bench_*; do [ -x "$$program" ] && "$$program" || exit 1; done
+	@for script in bench/*.sh; do [ -f "$$script" ] && bash "$$script" || exit 1; done
+
+# Every fuzz target for FUZZ_SECONDS seconds each.
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh build-fuzz
+
+screenshot: build
+	@bash scripts/screenshot.sh
+
+clean:
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,74 @@
+# Compiler settings shared by every target of this project.
+
+# Our own code builds with warnings as errors.
+add_library(project_warnings INTERFACE)
+target_compile_options(project_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+
+# Sanitizers, for the second build that `make test` runs.
+add_library(project_sanitizers INTERFACE)
+if(PANEL_SANITIZE)
+  target_compile_options(project_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(project_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+if(PANEL_FUZZ)
+  # Every library of the fuzz build carries coverage and the sanitizers; the targets add
+  # -fsanitize=fuzzer themselves (see panel_add_fuzzer).
+  target_compile_options(project_sanitizers INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(project_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+add_library(project_options INTERFACE)
+target_link_libraries(project_options INTERFACE project_warnings project_sanitizers)
+
+# A program that users run: it lands in build/bin/.
+function(panel_add_program name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE project_options)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PANEL_BIN_DIR}")
+endfunction()
+
+# A GoogleTest program, one per test file, its cases registered with CTest.
+#   panel_add_gtest(NAME SOURCES a.cpp ... LIBS lib ...)
+function(panel_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE project_options GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+endfunction()
+
+# A Google Benchmark program; `make bench` runs every build/bench/bench_* program.
+function(panel_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE project_options benchmark::benchmark ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+endfunction()
+
+# A libFuzzer target in the fuzz build, registered with CTest for a brief run:
+#   panel_add_fuzzer(NAME SOURCES a.cpp ... LIBS lib ... [SECONDS 20])
+# The target's name is fuzz_NAME; its seeds are fuzz/NAME_seeds when that folder exists.
+function(panel_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 20)
+  endif()
+  set(target fuzz_${name})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE project_options ${ARG_LIBS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+  set(corpus "${CMAKE_BINARY_DIR}/corpus/${name}")
+  set(seeds "${PROJECT_SOURCE_DIR}/fuzz/${name}_seeds")
+  file(MAKE_DIRECTORY "${corpus}" "${CMAKE_BINARY_DIR}/artifacts")
+  set(corpora "${corpus}")
+  if(EXISTS "${seeds}")
+    list(APPEND corpora "${seeds}")
+  endif()
+  add_test(NAME ${target}
+    COMMAND ${target} -max_total_time=${ARG_SECONDS} -print_final_stats=1
+            "-artifact_prefix=${CMAKE_BINARY_DIR}/artifacts/" ${corpora})
+endfunction()

@@ -1,0 +1,31 @@
+#pragma once
+// The exceptions of our platform layer. Every failure that a user may see is one of these:
+// each kind is its own class with its fixed message, and only the application layer turns
+// one into a message box or an error line.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// The base of every exception the platform raises; `Message` is what the user is shown.
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+// A checked array access with an index outside the array.
+class ERangeError : public Exception {
+ public:
+  ERangeError() : Exception("Range check error") {}
+};
+
+// Throws ERangeError unless 0 <= index < size; returns the index as a size.
+inline std::size_t checked_index(std::int64_t index, std::size_t size) {
+  if (index < 0 || static_cast<std::uint64_t>(index) >= size) throw ERangeError();
+  return static_cast<std::size_t>(index);
+}
+
+}  // namespace platform
