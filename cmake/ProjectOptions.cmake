@@ -50,7 +50,9 @@ endfunction()
 
 # A libFuzzer target in the fuzz build, registered with CTest for a brief run:
 #   panel_add_fuzzer(NAME SOURCES a.cpp ... LIBS lib ... [SECONDS 20])
-# The target's name is fuzz_NAME; its seeds are fuzz/NAME_seeds when that folder exists.
+# The target's name is fuzz_NAME. It starts from the seeds in fuzz/NAME/seeds/ when that
+# folder exists, and keeps what it finds in <build>/corpus/NAME/ (where a build step may put
+# generated seeds too).
 function(panel_add_fuzzer name)
   cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SECONDS)
@@ -62,7 +64,7 @@ function(panel_add_fuzzer name)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
   set(corpus "${CMAKE_BINARY_DIR}/corpus/${name}")
-  set(seeds "${PROJECT_SOURCE_DIR}/fuzz/${name}_seeds")
+  set(seeds "${PROJECT_SOURCE_DIR}/fuzz/${name}/seeds")
   file(MAKE_DIRECTORY "${corpus}" "${CMAKE_BINARY_DIR}/artifacts")
   set(corpora "${corpus}")
   if(EXISTS "${seeds}")
