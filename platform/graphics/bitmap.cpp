@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/core/exception.h"
@@ -9,6 +10,9 @@
 namespace platform {
 
 namespace {
+
+// The conversion writes a colour's bytes B, G, R with one store of a 32-bit value.
+static_assert(std::endian::native == std::endian::little);
 
 bool is_indexed(TPixelFormat format) { return format == pf1bit || format == pf4bit || format == pf8bit; }
 
@@ -30,7 +34,7 @@ void TBitmap::SetSize(std::int32_t width, std::int32_t height) {
   palette_.clear();
 }
 
-void TBitmap::Assign(std::int32_t width, std::int32_t height, TPixelFormat format, std::vector<std::uint8_t> pixels,
+void TBitmap::Assign(std::int32_t width, std::int32_t height, TPixelFormat format, pixel_buffer pixels,
                      std::vector<TRGBQuad> palette) {
   width_ = width;
   height_ = height;
@@ -52,17 +56,29 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (format == format_) return;
   if (format != pf24bit || !is_indexed(format_)) throw Exception("Invalid pixel format");
 
-  // Each palette index becomes its colour; indices beyond the palette show black.
-  std::array<std::array<std::uint8_t, 3>, 256> lookup{};
+  // Each palette index becomes its colour; indices beyond the palette show black. The table
+  // holds each colour as the four bytes B, G, R, 0, so that one 32-bit store writes a pixel;
+  // the fourth byte is overwritten by the next pixel.
+  std::array<std::uint32_t, 256> lookup{};
   for (std::size_t i = 0; i < palette_.size() && i < lookup.size(); ++i)
-    lookup[i] = {palette_[i].blue, palette_[i].green, palette_[i].red};
+    lookup[i] = palette_[i].blue | std::uint32_t{palette_[i].green} << 8 | std::uint32_t{palette_[i].red} << 16;
 
   const std::size_t stride = row_bytes(width_, pf24bit);
-  std::vector<std::uint8_t> converted(stride * static_cast<std::size_t>(height_));
+  const auto width = static_cast<std::size_t>(width_);
+  pixel_buffer converted(stride * static_cast<std::size_t>(height_));
   for (std::int32_t y = 0; y < height_; ++y) {
     const std::uint8_t* source = ScanLine(y);
     std::uint8_t* target = converted.data() + static_cast<std::size_t>(y) * stride;
-    for (std::int32_t x = 0; x < width_; ++x) std::memcpy(target + 3 * x, lookup[source[x]].data(), 3);
+    // Every pixel but the last of the row with a four-byte store (its fourth byte lies
+    // inside the row), the last with three bytes, then the row's padding as zeros.
+    for (std::size_t x = 0; x + 1 < width; ++x) std::memcpy(target + 3 * x, &lookup[source[x]], 4);
+    if (width > 0) {
+      const std::uint32_t last = lookup[source[width - 1]];
+      target[3 * width - 3] = static_cast<std::uint8_t>(last);
+      target[3 * width - 2] = static_cast<std::uint8_t>(last >> 8);
+      target[3 * width - 1] = static_cast<std::uint8_t>(last >> 16);
+    }
+    std::memset(target + 3 * width, 0, stride - 3 * width);
   }
   format_ = pf24bit;
   stride_ = stride;

@@ -10,10 +10,21 @@
 
 #include "platform/core/color.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/pixel_buffer.h"
 
 namespace platform {
 
-enum class TPixelFormat : std::uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+enum class TPixelFormat : std::uint8_t {
+  pfDevice,
+  pf1bit,
+  pf4bit,
+  pf8bit,
+  pf15bit,
+  pf16bit,
+  pf24bit,
+  pf32bit,
+  pfCustom
+};
 using enum TPixelFormat;
 
 // One palette entry, in the order a bitmap file stores it.
@@ -45,7 +56,7 @@ class TBitmap {
   void SetSize(std::int32_t width, std::int32_t height);
   // Takes over pixels laid out as described above (format pf24bit or indexed) and, for the
   // indexed formats, the palette. The sizes must agree; the decoder guarantees that.
-  void Assign(std::int32_t width, std::int32_t height, TPixelFormat format, std::vector<std::uint8_t> pixels,
+  void Assign(std::int32_t width, std::int32_t height, TPixelFormat format, pixel_buffer pixels,
               std::vector<TRGBQuad> palette);
   // Back to an empty picture.
   void Clear();
@@ -71,7 +82,7 @@ class TBitmap {
   std::int32_t height_ = 0;
   TPixelFormat format_ = pf24bit;
   std::size_t stride_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  pixel_buffer pixels_;
   std::vector<TRGBQuad> palette_;
   TCanvas canvas_;
 };
