@@ -1,0 +1,118 @@
+#pragma once
+// The run time's text files on the operating system's files: the input file opened by name,
+// the buffered text output, standard output, and the frame that runs a console program and
+// reports its fatal error. Every operation is checked at once and throws EInOutError at the
+// address its caller gives.
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/runtime/line_reader.h"
+#include "platform/runtime/run_error.h"
+
+namespace platform::runtime {
+
+// A file opened for reading by name, as the source of a LineReader.
+class InputFile : public ByteSource {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  // Closes the file if it is still open, unchecked (only on the way out of a failure).
+  ~InputFile() override;
+
+  // Opens `name` for reading; a directory cannot be opened (EISDIR).
+  void open(const char* name, CodeAddress at);
+  // Closes the file.
+  void close(CodeAddress at);
+  Result read(std::span<char> into) override;
+
+ private:
+  int descriptor_ = -1;
+};
+
+// Where buffered output goes: a file descriptor, or memory in tests.
+class ByteTarget {
+ public:
+  // What one write did: `count` bytes written, or the operating system's error number in
+  // `error` (then `count` is 0).
+  struct Result {
+    std::size_t count = 0;
+    int error = 0;
+  };
+
+  virtual ~ByteTarget() = default;
+  // Writes some of `bytes` (at least one of a non-empty span unless it fails).
+  virtual Result write(std::span<const char> bytes) = 0;
+};
+
+// An open file descriptor as a target; writes are retried after a signal.
+class DescriptorTarget : public ByteTarget {
+ public:
+  explicit DescriptorTarget(int descriptor) : descriptor_(descriptor) {}
+  Result write(std::span<const char> bytes) override;
+
+ private:
+  int descriptor_;
+};
+
+// Text output through a buffer of fixed size: written out when it is full and on flush.
+class TextOutput {
+ public:
+  static constexpr std::size_t default_buffer_size = 64 * 1024;
+
+  explicit TextOutput(ByteTarget& target, std::size_t buffer_size = default_buffer_size);
+
+  // Writes `text` right-aligned in `width` characters: first width minus its length spaces
+  // (none when it is longer; it is never cut), then the text.
+  void write_padded(std::string_view text, std::size_t width, CodeAddress at) {
+    const std::size_t spaces = width > text.size() ? width - text.size() : 0;
+    // The common short write: sixteen spaces in one go, then the text over them.
+    if (spaces + text.size() <= short_write && static_cast<std::size_t>(limit_ - next_) >= short_write) {
+      std::memcpy(next_, "                ", short_write);
+      for (std::size_t i = 0; i < text.size(); ++i) next_[spaces + i] = text[i];
+      next_ += spaces + text.size();
+    } else {
+      write_slowly(text, spaces, at);
+    }
+  }
+  // Ends the output line with CR LF.
+  void write_line_end(CodeAddress at) { write_padded("\r\n", 0, at); }
+  // Writes out everything buffered.
+  void flush(CodeAddress at);
+  // Writes out what it can of the buffer and forgets the rest, reporting nothing (before the
+  // error report, which must come after what was written).
+  void flush_quietly() noexcept;
+
+ private:
+  static constexpr std::size_t short_write = 16;
+
+  void write_slowly(std::string_view text, std::size_t spaces, CodeAddress at);
+  void append(const char* bytes, std::size_t count, CodeAddress at);
+  // Writes out the buffer; returns the error number of a failed write (the unwritten rest is
+  // dropped then) or 0.
+  int write_out() noexcept;
+
+  ByteTarget& target_;
+  std::unique_ptr<char[]> buffer_;
+  char* next_;
+  char* limit_;
+};
+
+// The program's standard output as a text file.
+TextOutput& standard_output();
+
+// Runs a console program's body: checks that standard output is open for writing (105 if
+// not), runs `body`, writes out standard output, and returns 0. When a checked operation
+// fails it writes out what was buffered, then the error report line, and returns its code.
+// A closed pipe makes a write fail with EPIPE instead of ending the program.
+int run_program(void (*body)());
+
+// The fixed addresses of the frame's own checked operations.
+inline constexpr CodeAddress address_open_output = 0x00000110;
+inline constexpr CodeAddress address_program_end = 0x00000120;
+
+}  // namespace platform::runtime

@@ -1,0 +1,59 @@
+// The switch list. Lines are never held whole: the reader passes each line in pieces, and the
+// list keeps only its first five characters and whether a colon has been seen.
+
+#include "switchdump/MidiDoen.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace MidiDoen {
+
+namespace {
+
+using namespace platform::runtime;
+
+// What the list needs of one line, gathered from the pieces the reader passes.
+struct LineHead {
+  char text[5];
+  std::size_t length = 0;
+  bool has_colon = false;
+
+  void operator()(const char* data, std::size_t count) {
+    for (std::size_t i = 0; i < count && length < sizeof text; ++i) text[length++] = data[i];
+    if (!has_colon) has_colon = std::memchr(data, ':', count) != nullptr;
+  }
+
+  // Characters first to last (1-based) that the line has, possibly none.
+  std::string_view characters(std::size_t first, std::size_t last) const {
+    if (length < first) return {};
+    return std::string_view(text + first - 1, (length < last ? length : last) - first + 1);
+  }
+};
+
+}  // namespace
+
+void list_lines(LineReader& input, TextOutput& output) {
+  std::uint64_t line_number = 0;
+  while (!input.at_end(address_end_test)) {
+    ++line_number;
+    LineHead head;
+    input.read_line(head, address_read_line);
+    if (!head.has_colon) continue;
+    // The header line, recognised by its place alone.
+    if (line_number == 1) continue;
+    output.write_padded(head.characters(1, 2), 4, address_write_first);
+    output.write_padded(head.characters(4, 5), 4, address_write_second);
+    output.write_line_end(address_write_line_end);
+  }
+}
+
+void list_switches() {
+  InputFile file;
+  file.open("switches.txt", address_open);
+  LineReader input(file);
+  list_lines(input, standard_output());
+  file.close(address_close);
+}
+
+}  // namespace MidiDoen
