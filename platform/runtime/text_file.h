@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/runtime/line_reader.h"
@@ -57,6 +58,16 @@ class DescriptorTarget : public ByteTarget {
 
  private:
   int descriptor_;
+};
+
+// Output gathered in memory, for tests.
+class StringTarget : public ByteTarget {
+ public:
+  Result write(std::span<const char> bytes) override {
+    text.append(bytes.data(), bytes.size());
+    return {bytes.size(), 0};
+  }
+  std::string text;
 };
 
 // Text output through a buffer of fixed size: written out when it is full and on flush.

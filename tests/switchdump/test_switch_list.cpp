@@ -1,0 +1,39 @@
+// The switch list on memory: every shared case through reader buffers of one byte and up, so
+// that the first five characters and the colon are gathered across piece boundaries.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/runtime/line_reader.h"
+#include "platform/runtime/text_file.h"
+#include "switchdump/MidiDoen.h"
+#include "tests/switchdump/switch_list_cases.h"
+
+namespace {
+
+using platform::runtime::LineReader;
+using platform::runtime::MemorySource;
+using platform::runtime::StringTarget;
+using platform::runtime::TextOutput;
+
+std::string list(const std::string& input, std::size_t buffer) {
+  MemorySource source(input, 5);
+  LineReader reader(source, buffer);
+  StringTarget target;
+  TextOutput output(target, 7);
+  MidiDoen::list_lines(reader, output);
+  output.flush(0);
+  return target.text;
+}
+
+TEST(SwitchList, EveryCaseThroughEveryBufferSize) {
+  for (const switch_list_cases::Case& c : switch_list_cases::cases) {
+    for (std::size_t buffer = 1; buffer <= 8; ++buffer) {
+      EXPECT_EQ(list(c.input, buffer), c.expected) << c.name << ", buffer " << buffer;
+    }
+    EXPECT_EQ(list(c.input, LineReader::default_buffer_size), c.expected) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The built switchdump program, run in a scratch folder of its own on a "switches.txt" that
+// each test writes: standard output byte for byte and the exit code, for the shared list cases,
+// a large input, and every kind of failure the run time reports.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "switch_list_cases.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the program's standard output goes.
+enum class Output { captured, dev_full, closed_pipe, closed, read_only };
+// Whether the program runs without the power to read files that forbid it (root has it).
+enum class Permissions { as_is, without_override };
+
+struct Result {
+  std::string printed;
+  int exit_code = -1;
+};
+
+// The child's exit code when it could not give up the override; the test is skipped then.
+constexpr int cannot_drop_override = 199;
+
+class SwitchdumpProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "switchdump-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder_ / "switches.txt", fs::perms::owner_all, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+
+  void write_input(const std::string& bytes) {
+    std::ofstream(folder_ / "switches.txt", std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  Result run(Output output = Output::captured, Permissions permissions = Permissions::as_is) {
+    const fs::path capture = folder_ / "stdout.bin";
+    int pipe_ends[2] = {-1, -1};
+    if (output == Output::closed_pipe && pipe(pipe_ends) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(folder_.c_str()) != 0) _exit(198);
+      int target = -1;
+      switch (output) {
+        case Output::captured: target = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); break;
+        case Output::dev_full: target = open("/dev/full", O_WRONLY); break;
+        case Output::closed_pipe:
+          target = pipe_ends[1];
+          close(pipe_ends[0]);
+          break;
+        case Output::read_only: target = open("/dev/null", O_RDONLY); break;
+        case Output::closed: close(STDOUT_FILENO); break;
+      }
+      if (target >= 0 && dup2(target, STDOUT_FILENO) < 0) _exit(198);
+      if (permissions == Permissions::without_override && geteuid() == 0) {
+        // A root program keeps after exec only what the bounding set allows.
+        if (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0) {
+          _exit(cannot_drop_override);
+        }
+      }
+      execl(SWITCHDUMP_PROGRAM, "switchdump", static_cast<char*>(nullptr));
+      _exit(197);
+    }
+    if (output == Output::closed_pipe) {
+      // The reader is gone before the program writes anything.
+      close(pipe_ends[0]);
+      close(pipe_ends[1]);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Result result;
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream printed(capture, std::ios::binary);
+    result.printed.assign(std::istreambuf_iterator<char>(printed), {});
+    return result;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(SwitchdumpProgram, ListCases) {
+  for (const switch_list_cases::Case& c : switch_list_cases::cases) {
+    write_input(c.input);
+    const Result result = run();
+    EXPECT_EQ(result.printed, c.expected) << c.name;
+    EXPECT_EQ(result.exit_code, 0) << c.name;
+  }
+}
+
+TEST_F(SwitchdumpProgram, LargeInputStreams) {
+  // More output than the output buffer holds and one line longer than the input buffer.
+  std::string input = "Nr:Naam\r\n";
+  std::string expected;
+  for (int i = 0; i < 30000; ++i) {
+    const std::string first = std::to_string(10 + i % 90);
+    const std::string second = std::to_string(10 + i % 77);
+    input += first + ":" + second + (i % 3 == 0 ? " flute\r\n" : " strings\n");
+    expected += "  " + first + "  " + second + "\r\n";
+    if (i == 100) {
+      input += "ab" + std::string(300000, 'z') + "\r\r\n" + "ab" + std::string(300000, 'z') + ":\n";
+      expected += "  ab  zz\r\n";
+    }
+  }
+  write_input(input);
+  const Result result = run();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(result.printed == expected)
+      << "output differs; " << result.printed.size() << " bytes instead of " << expected.size();
+}
+
+TEST_F(SwitchdumpProgram, MissingFile) {
+  const Result result = run();
+  EXPECT_EQ(result.printed, "Runtime error   2 at 00001010\r\n");
+  EXPECT_EQ(result.exit_code, 2);
+}
+
+TEST_F(SwitchdumpProgram, DirectoryInPlaceOfTheFile) {
+  fs::create_directory(folder_ / "switches.txt");
+  const Result result = run();
+  EXPECT_EQ(result.printed, "Runtime error  21 at 00001010\r\n");
+  EXPECT_EQ(result.exit_code, 21);
+}
+
+TEST_F(SwitchdumpProgram, UnreadableFile) {
+  write_input("h\n12:34\n");
+  fs::permissions(folder_ / "switches.txt", fs::perms::none);
+  const Result result = run(Output::captured, Permissions::without_override);
+  if (result.exit_code == cannot_drop_override) GTEST_SKIP() << "running as root and cannot give up the override";
+  EXPECT_EQ(result.printed, "Runtime error  13 at 00001010\r\n");
+  EXPECT_EQ(result.exit_code, 13);
+}
+
+struct OutputFailure {
+  const char* name;
+  Output output;
+  int exit_code;
+};
+
+TEST_F(SwitchdumpProgram, OutputFailuresGiveTheErrorCode) {
+  // The error line itself cannot be written to such an output; the exit code still tells.
+  const std::vector<OutputFailure> failures = {
+      {"disk full", Output::dev_full, 28},
+      {"closed pipe", Output::closed_pipe, 32},
+      {"standard output closed", Output::closed, 105},
+      {"standard output read-only", Output::read_only, 105},
+  };
+  write_input("h\n12:34\n56:78\n");
+  for (const OutputFailure& failure : failures) {
+    EXPECT_EQ(run(failure.output).exit_code, failure.exit_code) << failure.name;
+  }
+}
+
+TEST_F(SwitchdumpProgram, NothingToWriteDoesNotFailOnAFullDisk) {
+  write_input("12:34\nno colon\n");
+  EXPECT_EQ(run(Output::dev_full).exit_code, 0);
+}
+
+}  // namespace
