@@ -24,25 +24,31 @@ struct entry {
   std::uint32_t count;
 };
 
-// A run of entries that the median cut treats as one palette colour.
+// A run of entries that the variance cut treats as one palette colour.
 struct box {
   std::size_t first;
   std::size_t last;  // one past the end
 };
 
-// Which channel spreads widest inside `b`, and how wide.
-std::pair<int, int> widest_channel(const std::vector<entry>& entries, box b) {
-  std::array<int, 3> low = {255, 255, 255};
-  std::array<int, 3> high = {0, 0, 0};
-  for (std::size_t i = b.first; i < b.last; ++i)
-    for (int c = 0; c < 3; ++c) {
-      low[c] = std::min<int>(low[c], channel(entries[i].colour, c));
-      high[c] = std::max<int>(high[c], channel(entries[i].colour, c));
-    }
-  int best = 0;
-  for (int c = 1; c < 3; ++c)
-    if (high[c] - low[c] > high[best] - low[best]) best = c;
-  return {best, high[best] - low[best]};
+// The weight that an entry carries when the palette is chosen. The square root of its pixel
+// count keeps the large, nearly flat areas of a drawing from taking every palette entry from
+// the small, detailed ones.
+double weight(const entry& e) { return std::sqrt(static_cast<double>(e.count)); }
+
+// The weighted squared error of `b` in one channel around its weighted mean.
+double channel_error(const std::vector<entry>& entries, box b, int c) {
+  double total = 0, sum = 0, squares = 0;
+  for (std::size_t i = b.first; i < b.last; ++i) {
+    const double w = weight(entries[i]);
+    const double v = channel(entries[i].colour, c);
+    total += w, sum += w * v, squares += w * v * v;
+  }
+  return squares - sum * sum / total;
+}
+
+// The weighted squared error of `b` over all three channels: how badly one colour stands for it.
+double box_error(const std::vector<entry>& entries, box b) {
+  return channel_error(entries, b, 0) + channel_error(entries, b, 1) + channel_error(entries, b, 2);
 }
 
 // The pixel-weighted mean colour of `b`.
@@ -57,40 +63,58 @@ platform::rgb mean_colour(const std::vector<entry>& entries, box b) {
   return {mean(0), mean(1), mean(2)};
 }
 
-// Median cut: splits the box whose widest channel, weighted by its pixels, is largest, at the
-// pixel median of that channel, until there are `wanted` boxes or none can be split.
-std::vector<platform::rgb> median_cut(std::vector<entry> entries, std::size_t wanted) {
+// Sorts the entries of `b` along channel `c` and returns the split point (first < split < last)
+// that leaves the least squared error in that channel on the two sides, with that error.
+std::pair<std::size_t, double> best_split(std::vector<entry>& entries, box b, int c) {
+  const auto first = entries.begin() + static_cast<std::ptrdiff_t>(b.first);
+  const auto last = entries.begin() + static_cast<std::ptrdiff_t>(b.last);
+  std::sort(first, last, [c](const entry& x, const entry& y) {
+    return channel(x.colour, c) != channel(y.colour, c) ? channel(x.colour, c) < channel(y.colour, c)
+                                                        : x.colour < y.colour;
+  });
+  double all_w = 0, all_s = 0, all_q = 0;
+  for (auto it = first; it != last; ++it) {
+    const double w = weight(*it), v = channel(it->colour, c);
+    all_w += w, all_s += w * v, all_q += w * v * v;
+  }
+  double w = 0, s = 0, q = 0;
+  std::size_t split = b.first + 1;
+  double best = std::numeric_limits<double>::max();
+  for (std::size_t i = b.first; i + 1 < b.last; ++i) {
+    const double wi = weight(entries[i]), v = channel(entries[i].colour, c);
+    w += wi, s += wi * v, q += wi * v * v;
+    const double left = q - s * s / w;
+    const double right = (all_q - q) - (all_s - s) * (all_s - s) / (all_w - w);
+    if (left + right < best) best = left + right, split = i + 1;
+  }
+  return {split, best};
+}
+
+// Variance cut: splits the box that one colour represents worst, along the channel where a cut
+// gains most, until there are `wanted` boxes or every box holds a single colour.
+std::vector<platform::rgb> variance_cut(std::vector<entry> entries, std::size_t wanted) {
   std::vector<box> boxes = {{0, entries.size()}};
+  std::vector<double> errors = {box_error(entries, boxes[0])};
   while (boxes.size() < wanted) {
     std::size_t chosen = boxes.size();
-    double best_score = 0;
-    int chosen_channel = 0;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-      if (boxes[i].last - boxes[i].first < 2) continue;
-      const auto [which, spread] = widest_channel(entries, boxes[i]);
-      std::uint64_t pixels = 0;
-      for (std::size_t e = boxes[i].first; e < boxes[i].last; ++e) pixels += entries[e].count;
-      // The square root keeps large flat areas from taking every split.
-      const double score = spread * std::sqrt(static_cast<double>(pixels));
-      if (score > best_score) best_score = score, chosen = i, chosen_channel = which;
-    }
+    double worst = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (boxes[i].last - boxes[i].first >= 2 && errors[i] > worst) worst = errors[i], chosen = i;
     if (chosen == boxes.size()) break;
     const box b = boxes[chosen];
-    const auto first = entries.begin() + static_cast<std::ptrdiff_t>(b.first);
-    const auto last = entries.begin() + static_cast<std::ptrdiff_t>(b.last);
-    std::sort(first, last, [c = chosen_channel](const entry& x, const entry& y) {
-      return channel(x.colour, c) != channel(y.colour, c) ? channel(x.colour, c) < channel(y.colour, c)
-                                                          : x.colour < y.colour;
-    });
-    std::uint64_t total = 0;
-    for (auto it = first; it != last; ++it) total += it->count;
-    std::uint64_t running = 0;
-    std::size_t split = b.first;
-    while (split < b.last - 1 && (running += entries[split].count) < total / 2) ++split;
-    ++split;  // the lower half keeps at least one entry, the upper half too
-    if (split >= b.last) split = b.last - 1;
+    int channel_to_cut = 0;
+    double least = std::numeric_limits<double>::max();
+    for (int c = 0; c < 3; ++c) {
+      // The gain of a cut in channel c: its error before minus the error of the two halves.
+      const double before = channel_error(entries, b, c);
+      const double after = best_split(entries, b, c).second;
+      if (after - before < least) least = after - before, channel_to_cut = c;
+    }
+    const std::size_t split = best_split(entries, b, channel_to_cut).first;
     boxes[chosen] = {b.first, split};
     boxes.push_back({split, b.last});
+    errors[chosen] = box_error(entries, boxes[chosen]);
+    errors.push_back(box_error(entries, boxes.back()));
   }
   std::vector<platform::rgb> palette;
   for (const box& b : boxes) palette.push_back(mean_colour(entries, b));
@@ -122,7 +146,7 @@ bmp_writer::indexed_image quantize(const rgb_image& image, std::size_t max_colou
   if (entries.size() <= max_colours) {
     for (const entry& e : entries) palette.push_back(unpack(e.colour));
   } else {
-    palette = median_cut(entries, max_colours);
+    palette = variance_cut(entries, max_colours);
     std::ranges::sort(palette, {}, pack);
     palette.erase(std::unique(palette.begin(), palette.end()), palette.end());
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a true-colour drawing into a picture of palette indices with at most a given number of
 // colours. A drawing that already has few enough colours keeps them exactly; otherwise a
-// median cut picks the palette and every colour maps to its nearest entry.
+// variance cut picks the palette and every colour maps to its nearest entry.
 
 #include <cstddef>
 #include <cstdint>

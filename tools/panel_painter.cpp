@@ -386,37 +386,56 @@ void paint_key(canvas& surface, const rect& b, colour face) {
     }
   const std::int32_t width = b.right - b.left;
   const std::int32_t height = b.bottom - b.top;
-  const std::int32_t lip = std::clamp(height / 6, 2, 5);
+  // The lip is the key's front, seen below its top surface.
+  const std::int32_t lip = std::clamp(height / 6, 2, 6);
+  const std::int32_t top_rows = height - lip;
   for (std::int32_t y = b.top; y < b.bottom; ++y) {
     const std::int32_t row = y - b.top;
-    const float t = static_cast<float>(row) / static_cast<float>(std::max(height - lip, 1));
-    // The face: brightest just below the top, gently darker downwards, with a faint gloss band.
-    float light = 0.10f - 0.16f * clamp01(t);
-    if (row == 0)
-      light = 0.45f;
-    else if (row == 1)
-      light = 0.28f;
-    const float gloss = 0.06f * clamp01(1 - std::abs(t - 0.22f) / 0.12f);
+    const float t = static_cast<float>(row) / static_cast<float>(std::max(top_rows - 1, 1));
     for (std::int32_t x = b.left; x < b.right; ++x) {
       const std::int32_t column = x - b.left;
-      float amount = light + gloss;
-      if (row >= height - lip)
-        amount = -0.28f - 0.30f * static_cast<float>(row - (height - lip)) / static_cast<float>(lip);
-      else if (column == 0)
-        amount += 0.18f;
-      else if (column == 1)
-        amount += 0.07f;
-      else if (column == width - 1)
-        amount -= 0.30f;
-      else if (column == width - 2)
-        amount -= 0.12f;
+      // Across the key: slightly hollow, lighter in the middle than at the sides.
+      const float u = 2 * (static_cast<float>(column) + 0.5f) / static_cast<float>(width) - 1;
+      float amount = 0;
+      if (row < top_rows) {
+        // The top surface: brightest at its upper edge, gently darker towards the front, with a
+        // soft sheen a quarter of the way down.
+        amount = 0.08f - 0.16f * t + 0.05f - 0.10f * u * u;
+        amount += 0.07f * clamp01(1 - std::abs(t - 0.25f) / 0.15f);
+        if (row == 0)
+          amount = 0.50f;
+        else if (row == 1)
+          amount = std::max(amount, 0.26f);
+        if (row == top_rows - 1) amount += 0.10f;  // the edge above the front catches the light
+        if (column == 0)
+          amount += 0.22f;
+        else if (column == 1)
+          amount += 0.08f;
+        else if (column == width - 1)
+          amount -= 0.32f;
+        else if (column == width - 2)
+          amount -= 0.12f;
+      } else {
+        // The front: darker downwards, its sides darker still.
+        const float depth = static_cast<float>(row - top_rows) / static_cast<float>(lip);
+        amount = -0.30f - 0.28f * depth - 0.08f * u * u;
+        if (column == 0)
+          amount += 0.08f;
+        else if (column == width - 1)
+          amount -= 0.12f;
+      }
       surface.set(x, y, shade(face, amount));
     }
   }
-  // Rounded corners: the four corner pixels lean towards the outline.
-  for (const auto& [x, y] : {std::pair{b.left, b.top}, std::pair{b.right - 1, b.top}, std::pair{b.left, b.bottom - 1},
-                             std::pair{b.right - 1, b.bottom - 1}})
-    surface.blend(x, y, outline_colour, 0.5f);
+  // Rounded corners, antialiased against the outline.
+  const float radius = 2.5f;
+  for (std::int32_t y = b.top; y < b.bottom; ++y)
+    for (std::int32_t x = b.left; x < b.right; ++x) {
+      const bool near_corner = (x - b.left < 3 || b.right - 1 - x < 3) && (y - b.top < 3 || b.bottom - 1 - y < 3);
+      if (!near_corner) continue;
+      const float outside = clamp01(0.5f + rounded_distance(b, radius, x, y));
+      surface.blend(x, y, outline_colour, outside);
+    }
 }
 
 // A lamp: a dark glass window exactly on the lamp rectangle, set into the panel with a dark
@@ -514,6 +533,43 @@ void paint_name_plate(canvas& surface, const std::vector<section_frame>& frames)
              0.8f);
 }
 
+// A perforated grille: rows of round holes, every other row shifted by half a pitch, each hole
+// dark with a lit lower rim; the holes fade out towards the grille's edge.
+void paint_grille(canvas& surface, const rect& area, const std::vector<section_frame>& frames) {
+  for (const section_frame& f : frames)
+    if (intersects(grown(area, 6), f.area)) throw std::logic_error("a grille would cover a section");
+  const float pitch = 9;
+  const float radius = 2.6f;
+  const float row_pitch = pitch * 0.866f;
+  const float width = static_cast<float>(area.right - area.left);
+  const float height = static_cast<float>(area.bottom - area.top);
+  const auto rows = static_cast<std::int32_t>(height / row_pitch);
+  for (std::int32_t row = 0; row < rows; ++row) {
+    const float cy = static_cast<float>(area.top) + (static_cast<float>(row) + 0.5f) * row_pitch +
+                     (height - static_cast<float>(rows) * row_pitch) / 2;
+    const float shift = (row % 2) ? pitch / 2 : 0;
+    const auto columns = static_cast<std::int32_t>((width - shift) / pitch);
+    for (std::int32_t column = 0; column < columns; ++column) {
+      const float cx = static_cast<float>(area.left) + shift + (static_cast<float>(column) + 0.5f) * pitch +
+                       (width - shift - static_cast<float>(columns) * pitch) / 2;
+      // The holes near the edge are drawn fainter, so the grille ends softly.
+      const float edge = std::min({cx - static_cast<float>(area.left), static_cast<float>(area.right) - cx,
+                                   cy - static_cast<float>(area.top), static_cast<float>(area.bottom) - cy});
+      const float strength = 0.35f + 0.65f * clamp01(edge / 24);
+      for (auto y = static_cast<std::int32_t>(cy - radius - 2); y <= static_cast<std::int32_t>(cy + radius + 2); ++y)
+        for (auto x = static_cast<std::int32_t>(cx - radius - 2); x <= static_cast<std::int32_t>(cx + radius + 2);
+             ++x) {
+          const float px = static_cast<float>(x) + 0.5f - cx;
+          const float py = static_cast<float>(y) + 0.5f - cy;
+          const float rim = clamp01(radius + 0.5f - std::hypot(px, py - 0.8f));
+          surface.blend(x, y, hex(0x6A6E76), 0.45f * strength * rim);
+          const float hole = clamp01(radius + 0.5f - std::hypot(px, py));
+          surface.blend(x, y, hex(0x030304), 0.9f * strength * hole);
+        }
+    }
+  }
+}
+
 // A round screw head with a slot, for the panel's corners.
 void paint_screw(canvas& surface, float cx, float cy) {
   const float radius = 6;
@@ -548,6 +604,8 @@ colour_quantizer::rgb_image paint_panel() {
   paint_rules(surface, frames);
   for (const section_frame& f : frames) paint_frame(surface, f);
   paint_name_plate(surface, frames);
+  paint_grille(surface, {34, 56, 170, 226}, frames);
+  paint_grille(surface, {1424, 800, 1538, 1000}, frames);
   for (const auto& [x, y] :
        {std::pair{16.0f, 16.0f}, std::pair{1545.0f, 16.0f}, std::pair{16.0f, 1020.0f}, std::pair{1545.0f, 1020.0f}})
     paint_screw(surface, x, y);
