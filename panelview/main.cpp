@@ -1,0 +1,36 @@
+// The panel program: one window with the panel picture, whose buttons the mouse operates.
+// The main block starts the application, creates the form (which loads the picture and
+// starts the panel state) and runs the message loop until the window is closed.
+
+#include <iostream>
+
+#include "panelview/Unit1.h"
+#include "panelview/Unit1_form.h"
+#include "platform/forms/forms.h"
+
+#if __has_include("panelview/resources/panelview.xpm")
+#include "panelview/resources/panelview.xpm"
+#define PANELVIEW_HAS_ICON 1
+#endif
+
+int main() {
+  // A Linux program is a console program already: fatal errors below go to standard output
+  // as text, and the panel window is a top-level window of its own.
+  // The modules' initialization has run by now (their static data).
+  int exit_code = 0;
+  try {
+    platform::Application->Initialize();
+#ifdef PANELVIEW_HAS_ICON
+    platform::Application->SetIcon(panelview_xpm);
+#endif
+    platform::Application->CreateForm(Unit1::Form1);
+    platform::Application->Run();
+  } catch (const std::exception& error) {
+    std::cout << platform::error_box_text(error.what()) << std::endl;
+    exit_code = 1;
+  }
+  // The modules' finalization: the panel state first, then the forms with their pictures.
+  Unit1::finalize();
+  platform::Application->Done();
+  return exit_code;
+}

@@ -1,0 +1,164 @@
+// Streaming a form description into a form: each property name the form or its images know
+// is set, each handler name is looked up among the handlers the form class published, and any
+// name that is not known raises EFormError.
+
+#include <limits>
+
+#include "platform/forms/forms.h"
+#include "platform/qt/peers.h"
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& object, const property_entry& entry, const std::string& what) {
+  throw EFormError("Form description, line " + std::to_string(entry.line) + ": " + object + "." + entry.name + ": " +
+                   what);
+}
+
+std::int32_t as_integer(const std::string& object, const property_entry& entry) {
+  const auto* number = std::get_if<std::int64_t>(&entry.value);
+  if (!number) fail(object, entry, "expected an integer");
+  if (*number < std::numeric_limits<std::int32_t>::min() || *number > std::numeric_limits<std::int32_t>::max())
+    fail(object, entry, "the integer is out of range");
+  return static_cast<std::int32_t>(*number);
+}
+
+const std::string& as_string(const std::string& object, const property_entry& entry) {
+  const auto* text = std::get_if<std::string>(&entry.value);
+  if (!text) fail(object, entry, "expected a quoted string");
+  return *text;
+}
+
+const std::string& as_identifier(const std::string& object, const property_entry& entry) {
+  const auto* word = std::get_if<identifier>(&entry.value);
+  if (!word) fail(object, entry, "expected a name");
+  return word->name;
+}
+
+bool as_boolean(const std::string& object, const property_entry& entry) {
+  const std::string& word = as_identifier(object, entry);
+  if (word == "True") return true;
+  if (word == "False") return false;
+  fail(object, entry, "expected True or False");
+}
+
+TColor as_color(const std::string& object, const property_entry& entry) {
+  if (std::holds_alternative<std::int64_t>(entry.value)) return static_cast<TColor>(as_integer(object, entry));
+  static const std::pair<std::string_view, TColor> names[] = {
+      {"clBlack", clBlack}, {"clRed", clRed},         {"clWhite", clWhite},
+      {"clGray", clGray},   {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText}};
+  const std::string& word = as_identifier(object, entry);
+  for (const auto& [name, color] : names)
+    if (word == name) return color;
+  fail(object, entry, "unknown colour '" + word + "'");
+}
+
+std::int32_t as_charset(const std::string& object, const property_entry& entry) {
+  if (std::holds_alternative<std::int64_t>(entry.value)) return as_integer(object, entry);
+  const std::string& word = as_identifier(object, entry);
+  if (word == "ANSI_CHARSET") return 0;
+  if (word == "DEFAULT_CHARSET") return 1;
+  fail(object, entry, "unknown character set '" + word + "'");
+}
+
+void apply_font_style(TFont& font, const std::string& object, const property_entry& entry) {
+  const auto* set = std::get_if<identifier_set>(&entry.value);
+  if (!set) fail(object, entry, "expected a set such as [fsBold]");
+  font.Bold = font.Italic = font.Underline = font.StrikeOut = false;
+  for (const std::string& style : set->members) {
+    if (style == "fsBold") font.Bold = true;
+    else if (style == "fsItalic") font.Italic = true;
+    else if (style == "fsUnderline") font.Underline = true;
+    else if (style == "fsStrikeOut") font.StrikeOut = true;
+    else fail(object, entry, "unknown font style '" + style + "'");
+  }
+}
+
+// Properties that only hold their default here: anything else is refused rather than ignored.
+void require(bool holds, const std::string& object, const property_entry& entry, const std::string& what) {
+  if (!holds) fail(object, entry, what);
+}
+
+template <typename Handler>
+const Handler& find_handler(const std::map<std::string, Handler>& handlers, const std::string& object,
+                            const property_entry& entry) {
+  const std::string& name = as_identifier(object, entry);
+  const auto found = handlers.find(name);
+  if (found == handlers.end()) fail(object, entry, "the form has no handler named '" + name + "'");
+  return found->second;
+}
+
+}  // namespace
+
+void TForm::apply(const object_description& object) {
+  name_ = object.name;
+  peer_->window->setObjectName(QString::fromStdString(name_));
+  const std::string& me = object.name;
+  std::int32_t left = left_, top = top_, width = width_, height = height_;
+  TFont font = font_;
+  for (const property_entry& entry : object.properties) {
+    const std::string& p = entry.name;
+    if (p == "Left") left = as_integer(me, entry);
+    else if (p == "Top") top = as_integer(me, entry);
+    else if (p == "Width") width = as_integer(me, entry);
+    else if (p == "Height") height = as_integer(me, entry);
+    else if (p == "Caption") SetCaption(as_string(me, entry));
+    else if (p == "Color") SetColor(as_color(me, entry));
+    else if (p == "Font.Name") font.Name = as_string(me, entry);
+    else if (p == "Font.Height") font.Height = as_integer(me, entry);
+    else if (p == "Font.Color") font.Color = as_color(me, entry);
+    else if (p == "Font.Charset") font.Charset = as_charset(me, entry);
+    else if (p == "Font.Style") apply_font_style(font, me, entry);
+    else if (p == "HorzScrollBar.Smooth") HorzScrollBar().SetSmooth(as_boolean(me, entry));
+    else if (p == "HorzScrollBar.Tracking") HorzScrollBar().SetTracking(as_boolean(me, entry));
+    else if (p == "VertScrollBar.Smooth") VertScrollBar().SetSmooth(as_boolean(me, entry));
+    else if (p == "VertScrollBar.Tracking") VertScrollBar().SetTracking(as_boolean(me, entry));
+    else if (p == "DoubleBuffered") SetDoubleBuffered(as_boolean(me, entry));
+    // OnCreate always runs after the whole construction (Create), never inside it.
+    else if (p == "OldCreateOrder") require(!as_boolean(me, entry), me, entry, "only False is supported");
+    // The design metrics: Qt scales for the screen itself, so they are checked, not used.
+    else if (p == "PixelsPerInch") require(as_integer(me, entry) > 0, me, entry, "must be positive");
+    else if (p == "TextHeight") require(as_integer(me, entry) > 0, me, entry, "must be positive");
+    else if (p == "OnCreate") OnCreate = find_handler(notify_handlers_, me, entry);
+    else fail(me, entry, "unknown property");
+  }
+  SetFont(font);
+  SetBounds(left, top, width, height);
+
+  for (const object_description& child : object.children) {
+    if (child.class_name != "TImage")
+      throw EFormError("Form description, line " + std::to_string(child.line) + ": unknown class '" +
+                       child.class_name + "' of " + child.name);
+    const auto field = image_fields_.find(child.name);
+    if (field == image_fields_.end())
+      throw EFormError("Form description, line " + std::to_string(child.line) + ": the form has no field named '" +
+                       child.name + "'");
+    components_.push_back(std::make_unique<TImage>(*this, child.name));
+    TImage& image = *components_.back();
+    *field->second = &image;
+    apply_image(image, child);
+  }
+}
+
+void TForm::apply_image(TImage& image, const object_description& object) {
+  const std::string& me = object.name;
+  for (const property_entry& entry : object.properties) {
+    const std::string& p = entry.name;
+    if (p == "Left") image.SetLeft(as_integer(me, entry));
+    else if (p == "Top") image.SetTop(as_integer(me, entry));
+    else if (p == "Width") image.SetWidth(as_integer(me, entry));
+    else if (p == "Height") image.SetHeight(as_integer(me, entry));
+    else if (p == "OnMouseDown") image.OnMouseDown = find_handler(mouse_handlers_, me, entry);
+    else if (p == "OnMouseUp") image.OnMouseUp = find_handler(mouse_handlers_, me, entry);
+    // The image always shows its picture at its natural size at its top-left corner.
+    else if (p == "Stretch" || p == "Center" || p == "Transparent" || p == "AutoSize")
+      require(!as_boolean(me, entry), me, entry, "only False is supported");
+    else fail(me, entry, "unknown property");
+  }
+  if (!object.children.empty())
+    throw EFormError("Form description, line " + std::to_string(object.children.front().line) + ": " + me +
+                     " cannot hold other objects");
+}
+
+}  // namespace platform

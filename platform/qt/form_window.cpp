@@ -1,0 +1,116 @@
+// The window behind a TForm (see form_window.h).
+
+#include "platform/qt/form_window.h"
+
+#include <QScrollBar>
+#include <QWindow>
+
+namespace platform::qt {
+
+namespace {
+
+// How long a glide takes; at the usual 60 frames a second that is about eight steps.
+constexpr int glide_milliseconds = 130;
+
+}  // namespace
+
+SmoothScroller::SmoothScroller(QScrollBar& bar) : QObject(&bar), bar_(bar) {
+  glide_.setDuration(glide_milliseconds);
+  glide_.setEasingCurve(QEasingCurve::OutQuad);
+  connect(&glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { bar_.setValue(value.toInt()); });
+  connect(&bar_, &QAbstractSlider::actionTriggered, this, &SmoothScroller::on_action);
+}
+
+void SmoothScroller::on_action(int action) {
+  if (!enabled_) return;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+    case QAbstractSlider::SliderSingleStepSub:
+    case QAbstractSlider::SliderPageStepAdd:
+    case QAbstractSlider::SliderPageStepSub: break;
+    default: return;  // drags, wheel and keys jump as usual
+  }
+  // The slider has moved its position already but not its value: keep the value, take the
+  // step, and glide there. A step during a glide adds to where the glide was going.
+  const int step = bar_.sliderPosition() - bar_.value();
+  const bool gliding = glide_.state() == QAbstractAnimation::Running;
+  const int from = bar_.value();
+  target_ = std::clamp((gliding ? target_ : from) + step, bar_.minimum(), bar_.maximum());
+  bar_.setSliderPosition(from);
+  glide_.stop();
+  if (target_ == from) return;
+  glide_.setStartValue(from);
+  glide_.setEndValue(target_);
+  glide_.start();
+}
+
+FormWindow::FormWindow(TForm& form)
+    : form_(form), content_(new QWidget), horizontal_(*horizontalScrollBar()), vertical_(*verticalScrollBar()) {
+  setObjectName(QString::fromStdString(form.Name()));
+  // The client area starts right at the window's inner edge: no frame of the scroll area.
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(false);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  content_->setObjectName(QStringLiteral("client"));
+  content_->resize(0, 0);
+  setWidget(content_);
+}
+
+void FormWindow::fit_content() {
+  QRect extent(0, 0, 0, 0);
+  for (const QWidget* child : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    extent = extent.united(QRect(QPoint(0, 0), child->geometry().bottomRight() + QPoint(1, 1)));
+  content_->resize(extent.size());
+}
+
+void FormWindow::set_outer_geometry(const QRect& outer) {
+  outer_ = outer;
+  apply_outer_geometry();
+}
+
+void FormWindow::apply_outer_geometry() {
+  const QWindow* handle = windowHandle();
+  applied_margins_ = handle ? handle->frameMargins() : QMargins();
+  // move() places the frame's corner; resize() sets the client size inside the frame.
+  move(outer_.topLeft());
+  resize(std::max(outer_.width() - applied_margins_.left() - applied_margins_.right(), 1),
+         std::max(outer_.height() - applied_margins_.top() - applied_margins_.bottom(), 1));
+}
+
+bool FormWindow::event(QEvent* event) {
+  const bool handled = QScrollArea::event(event);
+  // A window manager tells the frame's size only after the window has been mapped; correct
+  // the client size once then, and leave later changes (maximising, the user) alone.
+  if (!frame_known_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    const QWindow* handle = windowHandle();
+    if (handle && isVisible() && !handle->frameMargins().isNull()) {
+      frame_known_ = true;
+      if (handle->frameMargins() != applied_margins_) apply_outer_geometry();
+    }
+  }
+  return handled;
+}
+
+void FormWindow::set_background(const QColor& colour) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, colour);
+  palette.setColor(QPalette::Base, colour);
+  setPalette(palette);
+  viewport()->setBackgroundRole(QPalette::Window);
+  viewport()->setAutoFillBackground(true);
+  content_->setAutoFillBackground(false);
+}
+
+QScrollBar& FormWindow::bar(TControlScrollBar::orientation which) {
+  return which == TControlScrollBar::orientation::horizontal ? *horizontalScrollBar() : *verticalScrollBar();
+}
+
+void FormWindow::set_smooth(TControlScrollBar::orientation which, bool smooth) {
+  (which == TControlScrollBar::orientation::horizontal ? horizontal_ : vertical_).set_enabled(smooth);
+}
+
+void FormWindow::set_tracking(TControlScrollBar::orientation which, bool tracking) { bar(which).setTracking(tracking); }
+
+}  // namespace platform::qt
