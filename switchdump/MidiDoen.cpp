@@ -20,8 +20,23 @@ struct LineHead {
   bool has_colon = false;
 
   void operator()(const char* data, std::size_t count) {
-    for (std::size_t i = 0; i < count && length < sizeof text; ++i) text[length++] = data[i];
-    if (!has_colon) has_colon = std::memchr(data, ':', count) != nullptr;
+    if (length == 0 && count >= sizeof text) {
+      // The whole head from the first piece, as it comes for nearly every line.
+      std::memcpy(text, data, sizeof text);
+      length = sizeof text;
+    } else {
+      for (std::size_t i = 0; i < count && length < sizeof text; ++i) text[length++] = data[i];
+    }
+    if (has_colon) return;
+    // The colon is near the start of most lines: look there first, then hand the rest to memchr.
+    const std::size_t near = count < 8 ? count : 8;
+    for (std::size_t i = 0; i < near; ++i) {
+      if (data[i] == ':') {
+        has_colon = true;
+        return;
+      }
+    }
+    has_colon = count > near && std::memchr(data + near, ':', count - near) != nullptr;
   }
 
   // Characters first to last (1-based) that the line has, possibly none.

@@ -79,16 +79,23 @@ class LineReader {
 };
 
 // The first CR or LF in [from, to), or `to` when there is none. Lines are short as a rule, so
-// this looks at sixteen bytes at a time for both characters at once instead of calling memchr
-// for each.
+// this looks at 32 bytes at a time for both characters at once (one branch for most lines)
+// instead of calling memchr for each.
 inline const char* find_line_break(const char* from, const char* to) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  while (to - from >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-    if (mask != 0) return from + __builtin_ctz(static_cast<unsigned>(mask));
+  const auto breaks = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+  };
+  while (to - from >= 32) {
+    const unsigned mask = breaks(from) | breaks(from + 16) << 16;
+    if (mask != 0) return from + __builtin_ctz(mask);
+    from += 32;
+  }
+  if (to - from >= 16) {
+    if (const unsigned mask = breaks(from); mask != 0) return from + __builtin_ctz(mask);
     from += 16;
   }
 #endif
@@ -116,9 +123,17 @@ void LineReader::read_line(Sink&& sink, CodeAddress at) {
       next_ = end_;
       continue;
     }
-    next_ = stop + 1;
     // LF ends the line; a CR is dropped, whether an LF follows it or not.
-    if (*stop == '\n') return;
+    if (*stop == '\n') {
+      next_ = stop + 1;
+      return;
+    }
+    // CR LF in one buffer is the usual line end: take it in one go.
+    if (end_ - stop >= 2 && stop[1] == '\n') {
+      next_ = stop + 2;
+      return;
+    }
+    next_ = stop + 1;
   }
 }
 

@@ -84,7 +84,7 @@ class TextOutput {
     // The common short write: sixteen spaces in one go, then the text over them.
     if (spaces + text.size() <= short_write && static_cast<std::size_t>(limit_ - next_) >= short_write) {
       std::memcpy(next_, "                ", short_write);
-      for (std::size_t i = 0; i < text.size(); ++i) next_[spaces + i] = text[i];
+      copy_short(next_ + spaces, text.data(), text.size());
       next_ += spaces + text.size();
     } else {
       write_slowly(text, spaces, at);
@@ -100,6 +100,22 @@ class TextOutput {
 
  private:
   static constexpr std::size_t short_write = 16;
+
+  // Copies `count` bytes, at most 16, with two fixed-size copies that may overlap.
+  static void copy_short(char* to, const char* from, std::size_t count) {
+    if (count >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count >= 2) {
+      std::memcpy(to, from, 2);
+      std::memcpy(to + count - 2, from + count - 2, 2);
+    } else if (count == 1) {
+      *to = *from;
+    }
+  }
 
   void write_slowly(std::string_view text, std::size_t spaces, CodeAddress at);
   void append(const char* bytes, std::size_t count, CodeAddress at);

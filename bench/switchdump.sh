@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Speed and memory of switchdump. On a generated "switches.txt" of 5 million short lines (about
+# 135 MB; most with a colon, some without, a quarter with CR LF) it times switchdump, the same
+# job as a mawk one-liner, and `grep -c :`, each writing to a regular file, and prints the
+# ratios; then the peak memory of switchdump on a file whose data line is 512 MiB long.
+# Goals: at least 10 times faster than mawk, no slower than grep, peak under 4 MiB.
+# The data files live in the build tree (BUILD, default build/) and are never committed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${BUILD:-$root/build}" && pwd)
+program="$build/bin/switchdump"
+runs=${SWITCHDUMP_RUNS:-7}
+data="$build/bench/switchdump-data"
+[[ -x "$program" ]] || { echo "switchdump: $program is missing; run make build" >&2; exit 1; }
+mkdir -p "$data"
+cd "$data"
+
+lines=5000000
+if [[ ! -f lines.txt || $(wc -l < lines.txt) -ne $lines ]]; then
+  echo "== generating $lines lines"
+  mawk -v lines="$lines" 'BEGIN {
+    print "Nr:Naam van de schakelaar"
+    for (i = 1; i < lines; i++) {
+      a = sprintf("%02d", i % 97); b = sprintf("%02d", (i * 7) % 89)
+      if (i % 10 == 3) printf "%s-%s switch without colon\n", a, b
+      else if (i % 4 == 1) printf "%s:%s upper manual flute\r\n", a, b
+      else printf "%s:%s lower manual strings\n", a, b
+    }
+  }' > lines.txt
+fi
+ln -sf lines.txt switches.txt
+
+# The median wall time in milliseconds of `runs` runs of the command, its output to a file.
+median_ms() {
+  local times=() start end
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s%N)
+    "$@" > output.txt
+    end=$(date +%s%N)
+    times+=($(((end - start) / 1000000)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+
+awk_job='NR>1 && index($0,":") {printf "%4s%4s\r\n", substr($0,1,2), substr($0,4,2)}'
+cat switches.txt > /dev/null  # into the page cache before the first timing
+"$program" > switchdump.out
+mawk "$awk_job" switches.txt > mawk.out
+if ! cmp -s switchdump.out mawk.out; then
+  echo "switchdump: its output differs from the mawk one-liner's" >&2
+  exit 1
+fi
+rm -f switchdump.out mawk.out
+
+echo "== switchdump on $(stat -L -c %s switches.txt) bytes, $lines lines; median of $runs runs"
+switchdump_ms=$(median_ms "$program")
+mawk_ms=$(median_ms mawk "$awk_job" switches.txt)
+grep_ms=$(median_ms grep -c : switches.txt)
+rm -f output.txt
+verdict() { if awk -v v="$1" -v goal="$2" "BEGIN { exit !(v $3 goal) }"; then echo "goal met"; else echo "goal MISSED"; fi; }
+mawk_ratio=$(awk -v a="$mawk_ms" -v s="$switchdump_ms" 'BEGIN { printf "%.1f", a / (s > 0 ? s : 1) }')
+grep_ratio=$(awk -v g="$grep_ms" -v s="$switchdump_ms" 'BEGIN { printf "%.2f", g / (s > 0 ? s : 1) }')
+printf '  switchdump   %6d ms\n  mawk         %6d ms\n  grep -c :    %6d ms\n' "$switchdump_ms" "$mawk_ms" "$grep_ms"
+echo "  mawk / switchdump = ${mawk_ratio}x (goal >= 10: $(verdict "$mawk_ratio" 10 '>='))"
+echo "  grep / switchdump = ${grep_ratio}x (goal >= 1: $(verdict "$grep_ratio" 1 '>='))"
+
+echo "== switchdump peak memory on one 512 MiB line"
+{
+  printf 'Nr:Naam\n12:34'
+  head -c $((512 * 1024 * 1024 - 5)) /dev/zero | tr '\0' 'x'
+  printf '\n'
+} > long_line.txt
+ln -sf long_line.txt switches.txt
+peak_kib=$(/usr/bin/time -f %M "$program" 2>&1 > output.txt)
+printed=$(sed -n l output.txt)
+rm -f long_line.txt output.txt switches.txt
+echo "  peak resident $peak_kib KiB (goal < 4096 KiB: $(verdict "$peak_kib" 4096 '<')); printed "$printed"
