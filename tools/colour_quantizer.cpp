@@ -135,7 +135,14 @@ bmp_writer::indexed_image quantize(const rgb_image& image, std::size_t max_colou
   if (max_colours < 1 || max_colours > 256) throw std::invalid_argument("max_colours must lie in 1..256");
   std::unordered_map<packed, std::uint32_t> counts;
   counts.reserve(4096);
-  for (const platform::rgb& pixel : image.pixels) ++counts[pack(pixel)];
+  // Neighbouring pixels mostly share a colour: count runs, not single pixels.
+  for (std::size_t i = 0; i < image.pixels.size();) {
+    const packed colour = pack(image.pixels[i]);
+    std::size_t run = i + 1;
+    while (run < image.pixels.size() && pack(image.pixels[run]) == colour) ++run;
+    counts[colour] += static_cast<std::uint32_t>(run - i);
+    i = run;
+  }
   std::vector<entry> entries;
   entries.reserve(counts.size());
   for (const auto& [colour, count] : counts) entries.push_back({colour, count});

@@ -44,6 +44,9 @@ constexpr colour shade(colour c, float amount) {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// The length of (x, y); plain sqrt is plenty here and much quicker than std::hypot.
+float length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 // A true-colour drawing surface; everything outside the picture is clipped away.
 class canvas {
  public:
@@ -73,7 +76,7 @@ class canvas {
   colour_quantizer::rgb_image to_image() const {
     colour_quantizer::rgb_image image{.width = width_, .height = height_, .pixels = {}};
     image.pixels.reserve(pixels_.size());
-    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
     for (const colour& p : pixels_) image.pixels.push_back({byte(p.red), byte(p.green), byte(p.blue)});
     return image;
   }
@@ -97,7 +100,7 @@ float rounded_distance(const rect& r, float radius, std::int32_t x, std::int32_t
   const float py = std::abs(static_cast<float>(y) + 0.5f - (static_cast<float>(r.top) + half_height));
   const float qx = px - (half_width - radius);
   const float qy = py - (half_height - radius);
-  const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  const float outside = length(std::max(qx, 0.0f), std::max(qy, 0.0f));
   return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
@@ -493,7 +496,7 @@ void paint_dot_text(canvas& surface, float left, float top, std::string_view tex
         const float reach = radius + 2;
         for (auto y = static_cast<std::int32_t>(cy - reach); y <= static_cast<std::int32_t>(cy + reach); ++y)
           for (auto x = static_cast<std::int32_t>(cx - reach); x <= static_cast<std::int32_t>(cx + reach); ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+            const float d = length(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
             const float coverage = clamp01(radius + 0.5f - d);
             if (on) {
               // A lit dot: brighter in the middle.
@@ -561,9 +564,9 @@ void paint_grille(canvas& surface, const rect& area, const std::vector<section_f
              ++x) {
           const float px = static_cast<float>(x) + 0.5f - cx;
           const float py = static_cast<float>(y) + 0.5f - cy;
-          const float rim = clamp01(radius + 0.5f - std::hypot(px, py - 0.8f));
+          const float rim = clamp01(radius + 0.5f - length(px, py - 0.8f));
           surface.blend(x, y, hex(0x6A6E76), 0.45f * strength * rim);
-          const float hole = clamp01(radius + 0.5f - std::hypot(px, py));
+          const float hole = clamp01(radius + 0.5f - length(px, py));
           surface.blend(x, y, hex(0x030304), 0.9f * strength * hole);
         }
     }
@@ -577,8 +580,8 @@ void paint_screw(canvas& surface, float cx, float cy) {
     for (auto x = static_cast<std::int32_t>(cx - radius - 3); x <= static_cast<std::int32_t>(cx + radius + 4); ++x) {
       const float px = static_cast<float>(x) + 0.5f - cx;
       const float py = static_cast<float>(y) + 0.5f - cy;
-      const float d = std::hypot(px, py);
-      const float shadow = clamp01(radius + 2.5f - std::hypot(px - 1, py - 2));
+      const float d = length(px, py);
+      const float shadow = clamp01(radius + 2.5f - length(px - 1, py - 2));
       surface.blend(x, y, hex(0x000000), 0.4f * shadow);
       const float coverage = clamp01(radius + 0.5f - d);
       if (coverage <= 0) continue;
