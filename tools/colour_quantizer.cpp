@@ -7,6 +7,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace colour_quantizer {
 
@@ -178,6 +179,17 @@ bmp_writer::indexed_image quantize(const rgb_image& image, std::size_t max_colou
     const packed colour = pack(pixel);
     if (colour != last_colour) last_colour = colour, last_index = index_of.at(colour);
     out.pixels.push_back(last_index);
+  }
+  // A palette entry that is nobody's nearest is dropped, so the file lists only colours used.
+  std::array<bool, 256> used{};
+  for (std::uint8_t index : out.pixels) used[index] = true;
+  std::array<std::uint8_t, 256> moved_to{};
+  std::vector<platform::rgb> kept;
+  for (std::size_t i = 0; i < out.palette.size(); ++i)
+    if (used[i]) moved_to[i] = static_cast<std::uint8_t>(kept.size()), kept.push_back(out.palette[i]);
+  if (kept.size() != out.palette.size()) {
+    for (std::uint8_t& index : out.pixels) index = moved_to[index];
+    out.palette = std::move(kept);
   }
   return out;
 }

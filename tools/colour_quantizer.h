@@ -19,8 +19,8 @@ struct rgb_image {
   std::vector<platform::rgb> pixels;  // width * height of them
 };
 
-// The indexed form of `image` with 1 to `max_colours` (at most 256) palette entries, the
-// palette ordered from dark to light.
+// The indexed form of `image` with 1 to `max_colours` (at most 256) palette entries, each used
+// by some pixel, ordered from dark to light.
 bmp_writer::indexed_image quantize(const rgb_image& image, std::size_t max_colours = 256);
 
 }  // namespace colour_quantizer

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,6 +199,13 @@ TEST_F(PanelPicture, IsAn8BitBitmapOfTheDesignedSize) {
   EXPECT_EQ(read_u32(bytes, 30), 0u);
   EXPECT_EQ(read_u32(bytes, 34), stride * 1037);
   EXPECT_EQ(read_u32(bytes, 46), colours);
+  // The palette lists the colours used, each once.
+  std::vector<bool> used(picture_->palette.size(), false);
+  for (std::uint8_t index : picture_->pixels) used.at(index) = true;
+  EXPECT_TRUE(std::ranges::all_of(used, [](bool u) { return u; }));
+  std::set<std::uint32_t> distinct;
+  for (const rgb c : picture_->palette) distinct.insert((c.red << 16) | (c.green << 8) | c.blue);
+  EXPECT_EQ(distinct.size(), picture_->palette.size());
 }
 
 TEST_F(PanelPicture, LampWindowsAreDarkAndLieExactlyOnTheLampRectangles) {
