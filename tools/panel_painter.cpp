@@ -65,8 +65,6 @@ class canvas {
 
   void set(std::int32_t x, std::int32_t y, colour c) { blend(x, y, c, 1); }
 
-  colour at(std::int32_t x, std::int32_t y) const { return pixels_[index(x, y)]; }
-
   // Fills left <= x < right, top <= y < bottom.
   void fill(const rect& r, colour c, float alpha = 1) {
     for (std::int32_t y = r.top; y < r.bottom; ++y)
@@ -114,8 +112,8 @@ bool intersects(const rect& a, const rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Calls paint(x, y, coverage) for each pixel of `bounds` with the antialiased coverage of the
-// rounded box `r`.
+// Calls paint(x, y, coverage) for each pixel that the rounded box `r` covers at least partly,
+// with its antialiased coverage.
 template <typename Paint>
 void for_rounded(const rect& r, float radius, Paint paint) {
   for (std::int32_t y = r.top - 1; y <= r.bottom; ++y)
@@ -230,7 +228,7 @@ std::vector<section_frame> build_frames(const std::vector<control>& controls) {
     clusters[a].area = area_of(clusters[a].members);
     clusters.erase(clusters.begin() + static_cast<std::ptrdiff_t>(b));
   }
-  // Left to right, then top to bottom, so that the order does not depend on the merging.
+  // Top to bottom, then left to right, so that the order does not depend on the merging.
   std::ranges::sort(clusters, [](const section_frame& x, const section_frame& y) {
     return std::pair{x.area.top, x.area.left} < std::pair{y.area.top, y.area.left};
   });
@@ -271,9 +269,12 @@ constexpr colour key_blue = hex(0x4C74A0);
 constexpr colour key_green = hex(0x5E8C62);
 constexpr colour key_black = hex(0x34363C);
 
-colour key_colour(const control& c, std::int32_t index) {
+// The face colour of a control's key: ivory for the large selectors, silver for the narrow
+// columns, amber for the stand-alone buttons (black when tall), and a colour of its own for
+// the smaller sections.
+colour key_colour(const control& c) {
   switch (c.group) {
-    case 0: return (index >= 106 && index <= 112) ? key_black : key_amber;
+    case 0: return c.button.bottom - c.button.top > 60 ? key_black : key_amber;
     case 1:
     case 3:
     case 5:
@@ -314,7 +315,6 @@ class noise {
 
 void paint_background(canvas& surface) {
   noise random(20261222);
-  std::vector<float> streak(static_cast<std::size_t>(surface.width()));
   for (std::int32_t y = 0; y < surface.height(); ++y) {
     const float t = static_cast<float>(y) / static_cast<float>(surface.height() - 1);
     const colour base = mix(panel_top, panel_bottom, t);
@@ -363,6 +363,8 @@ void paint_rules(canvas& surface, const std::vector<section_frame>& frames) {
   }
 }
 
+// A section's frame: a raised plate with a soft shadow, a fine gold trim for a group and a
+// silver one for stand-alone buttons.
 void paint_frame(canvas& surface, const section_frame& frame) {
   const rect& r = frame.area;
   const float radius = 5;
@@ -612,8 +614,7 @@ colour_quantizer::rgb_image paint_panel() {
   for (const auto& [x, y] :
        {std::pair{16.0f, 16.0f}, std::pair{1545.0f, 16.0f}, std::pair{16.0f, 1020.0f}, std::pair{1545.0f, 1020.0f}})
     paint_screw(surface, x, y);
-  for (std::size_t i = 0; i < controls.size(); ++i)
-    paint_key(surface, controls[i].button, key_colour(controls[i], static_cast<std::int32_t>(i)));
+  for (const control& c : controls) paint_key(surface, c.button, key_colour(c));
   // Lamps last: nothing drawn later may touch the lamp windows.
   for (const control& c : controls) paint_lamp(surface, c.lamp);
   return surface.to_image();
