@@ -59,10 +59,12 @@ FormWindow::FormWindow(TForm& form)
 }
 
 void FormWindow::fit_content() {
-  QRect extent(0, 0, 0, 0);
-  for (const QWidget* child : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    extent = extent.united(QRect(QPoint(0, 0), child->geometry().bottomRight() + QPoint(1, 1)));
-  content_->resize(extent.size());
+  QSize extent(0, 0);
+  for (const QWidget* child : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect area = child->geometry();
+    extent = extent.expandedTo(QSize(area.x() + area.width(), area.y() + area.height()));
+  }
+  content_->resize(extent);
 }
 
 void FormWindow::set_outer_geometry(const QRect& outer) {
@@ -83,14 +85,16 @@ bool FormWindow::event(QEvent* event) {
   const bool handled = QScrollArea::event(event);
   // A window manager tells the frame's size only after the window has been mapped; correct
   // the client size once then, and leave later changes (maximising, the user) alone.
-  if (!frame_known_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-    const QWindow* handle = windowHandle();
-    if (handle && isVisible() && !handle->frameMargins().isNull()) {
-      frame_known_ = true;
-      if (handle->frameMargins() != applied_margins_) apply_outer_geometry();
-    }
-  }
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) frame_changed();
   return handled;
+}
+
+void FormWindow::frame_changed() {
+  const QWindow* handle = windowHandle();
+  if (frame_known_ || !handle || !isVisible() || handle->frameMargins().isNull()) return;
+  frame_known_ = true;
+  if (handle->frameMargins() != applied_margins_) apply_outer_geometry();
 }
 
 void FormWindow::set_background(const QColor& colour) {

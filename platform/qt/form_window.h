@@ -43,6 +43,8 @@ class FormWindow : public QScrollArea {
   // Outer position and size; the client size follows from the frame that the desktop draws,
   // as far as it is known (none without a window manager), and is corrected once it is.
   void set_outer_geometry(const QRect& outer);
+  // Corrects the client size once the frame's size is first known.
+  void frame_changed();
   void set_background(const QColor& colour);
   void set_smooth(TControlScrollBar::orientation which, bool smooth);
   void set_tracking(TControlScrollBar::orientation which, bool tracking);

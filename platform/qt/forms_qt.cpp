@@ -144,6 +144,7 @@ bool TForm::Visible() const { return peer_->window->isVisible(); }
 
 void TForm::Show() {
   peer_->window->show();
+  peer_->window->frame_changed();
 }
 
 void TForm::Close() { peer_->window->close(); }

@@ -1,0 +1,560 @@
+// The panel's real form on Qt's offscreen platform: its geometry and caption, the marks after
+// start, the road of presses and releases from Qt's window system to the panel rules, the
+// scroll bars, and the error box for a picture that cannot be loaded or a handler that fails.
+//
+// Mouse input goes through Qt's window-system path (QTEST_QPA_MOUSE_HANDLING), so the mouse
+// capture on a press and the detection of double clicks are Qt's own.
+
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "panelview/Unit1.h"
+#include "panelview/Unit1_form.h"
+#include "platform/qt/peers.h"
+#include "tools/bmp_writer.h"
+
+using platform::TShiftState;
+Q_DECLARE_METATYPE(platform::TShiftState)
+using Unit1::controls;
+using Unit1::Form1;
+
+namespace {
+
+constexpr int picture_width = 1562;
+constexpr int picture_height = 1037;
+
+// The colours of the test picture; none is red, white or grey, and red differs from blue in
+// each, so that a swapped channel order shows.
+const std::vector<platform::rgb> palette = {{20, 40, 120}, {200, 150, 40}, {30, 160, 70}};
+
+platform::rgb pattern_at(int x, int y) { return palette[static_cast<std::size_t>((x / 7 + y / 5) % 3)]; }
+
+bmp_writer::indexed_image test_picture() {
+  bmp_writer::indexed_image image;
+  image.width = picture_width;
+  image.height = picture_height;
+  image.palette = palette;
+  image.pixels.resize(static_cast<std::size_t>(picture_width) * picture_height);
+  for (int y = 0; y < picture_height; ++y)
+    for (int x = 0; x < picture_width; ++x)
+      image.pixels[static_cast<std::size_t>(y) * picture_width + x] = static_cast<std::uint8_t>((x / 7 + y / 5) % 3);
+  return image;
+}
+
+const platform::rgb grey{128, 128, 128};
+const platform::rgb red{255, 0, 0};
+const platform::rgb white{255, 255, 255};
+
+QPoint centre(const platform::rect& area) { return {(area.left + area.right) / 2, (area.top + area.bottom) / 2}; }
+
+// What one handler call received.
+struct mouse_call {
+  bool down = false;
+  platform::TMouseButton button = platform::mbLeft;
+  TShiftState shift;
+  int x = 0;
+  int y = 0;
+};
+
+// What the error box showed, read while it was open.
+struct box_seen {
+  QString text;
+  QString title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  bool ok_button = false;
+  bool has_parent = true;
+  bool form_visible = true;
+};
+
+// Watches for the application's error box and closes it with its OK button.
+class BoxCloser : public QObject {
+ public:
+  BoxCloser() {
+    connect(&timer_, &QTimer::timeout, this, [this] { look(); });
+    timer_.start(10);
+  }
+  std::vector<box_seen> seen;
+
+ private:
+  void look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    box_seen info;
+    info.text = box->text();
+    info.title = box->windowTitle();
+    info.icon = box->icon();
+    info.buttons = static_cast<int>(box->buttons().size());
+    info.ok_button = box->button(QMessageBox::Ok) != nullptr;
+    info.has_parent = box->parent() != nullptr;
+    info.form_visible = Form1 && Form1->Visible();
+    seen.push_back(info);
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+    else box->reject();
+  }
+  QTimer timer_;
+};
+
+}  // namespace
+
+class WindowFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void geometry_caption_and_scroll_bars();
+  void start_marks_every_button_but_the_widest_six();
+  void mouse_events_reach_the_handlers_data();
+  void mouse_events_reach_the_handlers();
+  void presses_and_releases_drive_the_rules();
+  void release_outside_the_window_reaches_the_image();
+  void double_click_is_a_second_press_with_double();
+  void smooth_steps_glide_and_tracking_follows_the_thumb();
+  void broken_picture_gives_the_box_then_an_inert_window_data();
+  void broken_picture_gives_the_box_then_an_inert_window();
+  void exception_from_a_handler_is_shown_and_the_program_goes_on();
+  void unknown_name_in_a_description_fails_the_creation_data();
+  void unknown_name_in_a_description_fails_the_creation();
+
+ private:
+  // Creates the real form in a scratch folder that holds `picture` as HC-2.bmp (none if empty).
+  void create_form(const std::optional<QByteArray>& picture);
+  void show_form();
+  platform::qt::FormWindow& window() { return *Form1->peer().window; }
+  QWidget& image() { return *Form1->Image1->peer().widget; }
+  // Scrolls so that picture pixel `at` is inside the client area.
+  void reveal(QPoint at) { window().ensureVisible(at.x(), at.y(), 60, 60); }
+  // What the window shows at picture pixel `at` (scrolled into view first).
+  platform::rgb shown_at(QPoint at);
+  platform::rgb bitmap_at(QPoint at) { return Form1->Image1->Picture().Bitmap().Pixel(at.x(), at.y()); }
+  void press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
+  void release(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
+  // A left click at picture pixel `at`, scrolled into view first.
+  void click(QPoint at, Qt::KeyboardModifiers keys = {}) {
+    reveal(at);
+    QTest::mouseClick(&image(), Qt::LeftButton, keys, at);
+  }
+  // Records every call of Image1's handlers, then hands it on to the form's own handler.
+  void record_mouse_calls();
+
+  QByteArray good_picture_;
+  std::unique_ptr<QTemporaryDir> folder_;
+  QString previous_folder_;
+  std::vector<mouse_call> calls_;
+};
+
+void WindowFormTest::init() {
+  if (good_picture_.isEmpty()) {
+    const auto bytes = bmp_writer::encode(test_picture());
+    good_picture_ = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  }
+  calls_.clear();
+  previous_folder_ = QDir::currentPath();
+  folder_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(folder_->isValid());
+  QVERIFY(QDir::setCurrent(folder_->path()));
+}
+
+void WindowFormTest::cleanup() {
+  Unit1::finalize();
+  platform::Application->FreeForms();
+  Form1 = nullptr;
+  QDir::setCurrent(previous_folder_);
+  folder_.reset();
+}
+
+void WindowFormTest::create_form(const std::optional<QByteArray>& picture) {
+  if (picture) {
+    QFile file(QDir(folder_->path()).filePath("HC-2.bmp"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(*picture), picture->size());
+  }
+  platform::Application->CreateForm(Form1);
+  QVERIFY(Form1 && Form1->Image1);
+}
+
+void WindowFormTest::show_form() {
+  Form1->Show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window()));
+}
+
+platform::rgb WindowFormTest::shown_at(QPoint at) {
+  reveal(at);
+  const QImage shot = image().grab(QRect(at, QSize(1, 1))).toImage();
+  const QColor colour = shot.pixelColor(0, 0);
+  return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+          static_cast<std::uint8_t>(colour.blue())};
+}
+
+void WindowFormTest::press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+  QTest::mousePress(&image(), button, keys, at);
+}
+
+void WindowFormTest::release(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+  QTest::mouseRelease(&image(), button, keys, at);
+}
+
+void WindowFormTest::record_mouse_calls() {
+  platform::TImage& target = *Form1->Image1;
+  auto wrap = [this](platform::TMouseEvent handler, bool down) {
+    return [this, handler, down](platform::TObject* sender, platform::TMouseButton button, TShiftState shift,
+                                 std::int32_t x, std::int32_t y) {
+      calls_.push_back({down, button, shift, x, y});
+      handler(sender, button, shift, x, y);
+    };
+  };
+  target.OnMouseDown = wrap(target.OnMouseDown, true);
+  target.OnMouseUp = wrap(target.OnMouseUp, false);
+}
+
+void WindowFormTest::geometry_caption_and_scroll_bars() {
+  create_form(good_picture_);
+  show_form();
+  // The offscreen platform draws no frame, so the outer size is the client size.
+  QCOMPARE(window().frameGeometry(), QRect(192, 158, 728, 525));
+  QCOMPARE(window().windowTitle(), QString("Yamaha Electone HC-2"));
+  QCOMPARE(window().palette().color(QPalette::Window), QColor(240, 240, 240));
+  QCOMPARE(window().font().family(), QString("MS Sans Serif"));
+  QCOMPARE(window().font().pixelSize(), 11);
+  QVERIFY(Form1->DoubleBuffered());
+
+  // Image1 sits at the client origin with the picture's size, so client pixels are picture pixels.
+  QCOMPARE(image().geometry(), QRect(0, 0, picture_width, picture_height));
+  QCOMPARE(image().mapTo(window().viewport(), QPoint(0, 0)), QPoint(0, 0));
+  QCOMPARE(window().viewport()->geometry().topLeft(), QPoint(0, 0));
+
+  for (QScrollBar* bar : {window().horizontalScrollBar(), window().verticalScrollBar()}) {
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->hasTracking());
+  }
+  QCOMPARE(window().horizontalScrollBar()->maximum(), picture_width - Form1->ClientWidth());
+  QCOMPARE(window().verticalScrollBar()->maximum(), picture_height - Form1->ClientHeight());
+}
+
+void WindowFormTest::start_marks_every_button_but_the_widest_six() {
+  create_form(good_picture_);
+  show_form();
+  QCOMPARE(controls.length(), 124);
+  for (std::int32_t i = 0; i < controls.length(); ++i) {
+    const platform::rect& b = controls[i].button;
+    // The fill leaves out the right column and the bottom row.
+    const QPoint inside[] = {{b.left, b.top}, {b.right - 1, b.bottom - 1}};
+    for (QPoint at : inside) {
+      const platform::rgb expected = (i >= 58 && i <= 63) ? pattern_at(at.x(), at.y()) : grey;
+      QVERIFY2(bitmap_at(at) == expected, qPrintable(QString("control %1 at %2,%3").arg(i).arg(at.x()).arg(at.y())));
+    }
+    QVERIFY2(bitmap_at({b.right, b.bottom}) == pattern_at(b.right, b.bottom), qPrintable(QString("control %1").arg(i)));
+  }
+  // The window shows the converted picture in its true colours, marks and picture alike.
+  for (QPoint at : {centre(controls[4].button), centre(controls[120].button)}) QVERIFY(shown_at(at) == grey);
+  for (QPoint at : {centre(controls[58].button), centre(controls[63].button), QPoint(3, 3), QPoint(1500, 1000)})
+    QVERIFY2(shown_at(at) == pattern_at(at.x(), at.y()), qPrintable(QString("at %1,%2").arg(at.x()).arg(at.y())));
+}
+
+void WindowFormTest::mouse_events_reach_the_handlers_data() {
+  QTest::addColumn<int>("horizontal");  // scroll position before the press
+  QTest::addColumn<int>("vertical");
+  QTest::addColumn<QPoint>("at");  // picture pixel
+  QTest::addColumn<int>("qt_button");
+  QTest::addColumn<int>("keys");
+  QTest::addColumn<int>("button");  // TMouseButton the handlers get
+  QTest::addColumn<TShiftState>("down_shift");
+  QTest::addColumn<TShiftState>("up_shift");
+
+  using platform::mbLeft, platform::mbRight, platform::mbMiddle;
+  using platform::ssShift, platform::ssCtrl, platform::ssAlt, platform::ssLeft, platform::ssRight, platform::ssMiddle;
+  const int left = Qt::LeftButton, right = Qt::RightButton, middle = Qt::MiddleButton;
+  QTest::newRow("left, unscrolled") << 0 << 0 << QPoint(500, 110) << left << 0 << int(mbLeft) << TShiftState{ssLeft}
+                                    << TShiftState{};
+  QTest::newRow("right with Shift") << 0 << 0 << QPoint(12, 480) << right << int(Qt::ShiftModifier) << int(mbRight)
+                                    << TShiftState{ssShift, ssRight} << TShiftState{ssShift};
+  QTest::newRow("middle with Ctrl and Alt")
+      << 0 << 0 << QPoint(700, 3) << middle << int(Qt::ControlModifier | Qt::AltModifier) << int(mbMiddle)
+      << TShiftState{ssCtrl, ssAlt, ssMiddle} << TShiftState{ssCtrl, ssAlt};
+  QTest::newRow("scrolled right and down") << 700 << 400 << QPoint(1128, 466) << left << 0 << int(mbLeft)
+                                           << TShiftState{ssLeft} << TShiftState{};
+  QTest::newRow("scrolled to the far corner") << 9999 << 9999 << QPoint(1561, 1036) << left
+                                              << int(Qt::ShiftModifier) << int(mbLeft) << TShiftState{ssShift, ssLeft}
+                                              << TShiftState{ssShift};
+}
+
+void WindowFormTest::mouse_events_reach_the_handlers() {
+  QFETCH(int, horizontal);
+  QFETCH(int, vertical);
+  QFETCH(QPoint, at);
+  QFETCH(int, qt_button);
+  QFETCH(int, keys);
+  QFETCH(int, button);
+  QFETCH(TShiftState, down_shift);
+  QFETCH(TShiftState, up_shift);
+
+  create_form(good_picture_);
+  show_form();
+  record_mouse_calls();
+  window().horizontalScrollBar()->setValue(horizontal);
+  window().verticalScrollBar()->setValue(vertical);
+  const auto qbutton = static_cast<Qt::MouseButton>(qt_button);
+  const auto qkeys = static_cast<Qt::KeyboardModifiers>(keys);
+  press(at, qbutton, qkeys);
+  release(at, qbutton, qkeys);
+
+  QCOMPARE(calls_.size(), std::size_t{2});
+  for (const mouse_call& call : calls_) {
+    QCOMPARE(int(call.button), button);
+    QCOMPARE(QPoint(call.x, call.y), at);
+  }
+  QVERIFY(calls_[0].down && !calls_[1].down);
+  QVERIFY(calls_[0].shift == down_shift);
+  QVERIFY(calls_[1].shift == up_shift);
+}
+
+void WindowFormTest::presses_and_releases_drive_the_rules() {
+  create_form(good_picture_);
+  show_form();
+  // Any button lights an exclusive control; the lamp turns red on screen.
+  press(centre(controls[5].button), Qt::RightButton);
+  release(centre(controls[5].button), Qt::RightButton);
+  QVERIFY(controls[5].lit);
+  QVERIFY(shown_at(centre(controls[5].lamp)) == red);
+
+  // Group 18: Shift keeps a lit neighbour, Ctrl does not count as Shift.
+  click(centre(controls[118].button));
+  click(centre(controls[115].button), Qt::ShiftModifier);
+  QVERIFY(controls[118].lit && controls[115].lit);
+  click(centre(controls[116].button), Qt::ControlModifier);
+  QVERIFY(!controls[118].lit && !controls[115].lit && controls[116].lit);
+  QVERIFY(shown_at(centre(controls[115].lamp)) == white);
+  QVERIFY(shown_at(centre(controls[116].lamp)) == red);
+
+  // The momentary control 58: a release with Shift keeps it lit, a plain one over it puts it out.
+  const QPoint on_58 = centre(controls[58].button);
+  reveal(on_58);
+  press(on_58);
+  release(on_58, Qt::LeftButton, Qt::ShiftModifier);
+  QVERIFY(controls[58].lit);
+  press(on_58);
+  release(on_58, Qt::LeftButton, Qt::ControlModifier);
+  QVERIFY(!controls[58].lit);
+  QVERIFY(shown_at(centre(controls[58].lamp)) == white);
+
+  // The hit test counts a button's right and bottom edge; one pixel beyond misses.
+  const platform::rect& b4 = controls[4].button;
+  click(QPoint(b4.right, b4.bottom));
+  QVERIFY(controls[4].lit && !controls[5].lit);
+  click(QPoint(b4.right + 1, b4.bottom));
+  QVERIFY(controls[4].lit);
+  click(QPoint(b4.right, b4.bottom + 1));
+  QVERIFY(controls[4].lit);
+}
+
+void WindowFormTest::release_outside_the_window_reaches_the_image() {
+  create_form(good_picture_);
+  show_form();
+  record_mouse_calls();
+  const QPoint on_58 = centre(controls[58].button);
+  reveal(on_58);
+  press(on_58);
+  QVERIFY(controls[58].lit);
+  // Above and left of the window: the press captured the mouse, so the release comes here.
+  const QPoint outside = image().mapFrom(&window(), QPoint(-40, -30));
+  QTest::mouseRelease(window().windowHandle(), Qt::LeftButton, {}, QPoint(-40, -30));
+  QCOMPARE(calls_.size(), std::size_t{2});
+  QVERIFY(!calls_[1].down);
+  QCOMPARE(QPoint(calls_[1].x, calls_[1].y), outside);
+  QVERIFY(outside.y() < controls[58].button.top);
+  QVERIFY(controls[58].lit);
+}
+
+void WindowFormTest::double_click_is_a_second_press_with_double() {
+  create_form(good_picture_);
+  show_form();
+  record_mouse_calls();
+  const QPoint on_120 = centre(controls[120].button);
+  reveal(on_120);
+  QTest::mouseDClick(&image(), Qt::LeftButton, {}, on_120);
+
+  std::vector<TShiftState> downs;
+  for (const mouse_call& call : calls_)
+    if (call.down) downs.push_back(call.shift);
+  QCOMPARE(downs.size(), std::size_t{2});
+  QVERIFY(!downs[0].contains(platform::ssDouble));
+  QVERIFY(downs[1].contains(platform::ssDouble) && downs[1].contains(platform::ssLeft));
+  QCOMPARE(calls_.size(), std::size_t{4});
+  // Control 120 toggles: two presses put it out again.
+  QVERIFY(!controls[120].lit);
+}
+
+void WindowFormTest::smooth_steps_glide_and_tracking_follows_the_thumb() {
+  create_form(good_picture_);
+  show_form();
+  for (QScrollBar* bar : {window().horizontalScrollBar(), window().verticalScrollBar()}) {
+    bar->setValue(0);
+    QSignalSpy moves(bar, &QAbstractSlider::valueChanged);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(bar->value(), 0);  // no jump
+    QTRY_COMPARE(bar->value(), bar->pageStep());
+    QVERIFY2(moves.count() >= 3, qPrintable(QString("%1 steps").arg(moves.count())));
+
+    // Two arrow clicks in quick succession add up.
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QTRY_COMPARE(bar->value(), bar->pageStep() - 2 * bar->singleStep());
+
+    // Dragging the thumb moves the picture at once.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(40);
+    QCOMPARE(bar->value(), 40);
+    bar->setSliderDown(false);
+  }
+  // The picture follows: picture pixel (40, 40) is at the client origin now.
+  QCOMPARE(image().mapTo(window().viewport(), QPoint(40, 40)), QPoint(0, 0));
+}
+
+void WindowFormTest::broken_picture_gives_the_box_then_an_inert_window_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("missing") << 0 << "Cannot open file HC-2.bmp.";
+  QTest::newRow("not a bitmap") << 1 << "Bitmap image is not valid.";
+  QTest::newRow("cut short") << 2 << "Stream read error.";
+}
+
+void WindowFormTest::broken_picture_gives_the_box_then_an_inert_window() {
+  QFETCH(int, kind);
+  QFETCH(QString, message);
+  std::optional<QByteArray> picture;  // missing
+  if (kind == 1) picture = QByteArray("This is a text file, not a picture.\n");
+  if (kind == 2) picture = good_picture_.left(good_picture_.size() / 2);
+
+  BoxCloser closer;
+  create_form(picture);
+  QCOMPARE(closer.seen.size(), std::size_t{1});
+  const box_seen& box = closer.seen.front();
+  QCOMPARE(box.text, message);
+  QCOMPARE(box.title, QString::fromStdString(platform::Application->Title()));
+  QCOMPARE(box.title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QCOMPARE(box.buttons, 1);
+  QVERIFY(box.ok_button);
+  QVERIFY(!box.has_parent);
+  QVERIFY(!box.form_visible);
+
+  // The window opens with an empty image of its designed size, and clicks do nothing.
+  show_form();
+  QCOMPARE(window().windowTitle(), QString("Yamaha Electone HC-2"));
+  QCOMPARE(image().size(), QSize(745, 900));
+  QVERIFY(Form1->Image1->Picture().Bitmap().Empty());
+  QCOMPARE(controls.length(), 0);
+  record_mouse_calls();
+  QTest::mouseClick(&image(), Qt::LeftButton, {}, QPoint(500, 110));
+  QTest::mouseClick(&image(), Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 20));
+  QCOMPARE(calls_.size(), std::size_t{4});
+  QCOMPARE(controls.length(), 0);
+  QCOMPARE(closer.seen.size(), std::size_t{1});
+}
+
+void WindowFormTest::exception_from_a_handler_is_shown_and_the_program_goes_on() {
+  create_form(good_picture_);
+  show_form();
+  // A group number outside the group table makes the press raise the range error.
+  controls[4].group = 21;
+  BoxCloser closer;
+  QTest::mouseClick(&image(), Qt::LeftButton, {}, centre(controls[4].button));
+  QCOMPARE(closer.seen.size(), std::size_t{1});
+  QCOMPARE(closer.seen[0].text, QString("Range check error."));
+  QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
+  QVERIFY(!closer.seen[0].has_parent);
+  QVERIFY(Form1->Visible());
+
+  controls[4].group = 1;
+  QTest::mouseClick(&image(), Qt::LeftButton, {}, centre(controls[4].button));
+  QVERIFY(controls[4].lit);
+  QVERIFY(shown_at(centre(controls[4].lamp)) == red);
+  QCOMPARE(closer.seen.size(), std::size_t{1});
+}
+
+namespace {
+
+// A form whose description is given by the test; it publishes one image and one handler each.
+class TTestForm : public platform::TForm {
+ public:
+  explicit TTestForm(std::string_view description) : TForm(description) {
+    publish("Image1", Image1);
+    publish("created", platform::TNotifyEvent([this](platform::TObject*) { ++created; }));
+    publish("pressed", platform::TMouseEvent(
+                           [](platform::TObject*, platform::TMouseButton, TShiftState, std::int32_t, std::int32_t) {}));
+  }
+  platform::TImage* Image1 = nullptr;
+  int created = 0;
+};
+
+}  // namespace
+
+void WindowFormTest::unknown_name_in_a_description_fails_the_creation_data() {
+  QTest::addColumn<QString>("description");
+  QTest::addColumn<QString>("complaint");  // part of the message
+  const QString head = "object Form2: TTestForm\n  OnCreate = created\n";
+  QTest::newRow("known names") << head + "  object Image1: TImage\n    OnMouseDown = pressed\n  end\nend\n" << "";
+  QTest::newRow("unknown form handler") << "object Form2: TTestForm\n  OnCreate = starten\nend\n"
+                                        << "line 2: Form2.OnCreate: the form has no handler named 'starten'";
+  QTest::newRow("unknown image handler")
+      << head + "  object Image1: TImage\n    OnMouseUp = muis_op\n  end\nend\n"
+      << "line 4: Image1.OnMouseUp: the form has no handler named 'muis_op'";
+  QTest::newRow("handler of the wrong kind")
+      << head + "  object Image1: TImage\n    OnMouseDown = created\n  end\nend\n" << "no handler named 'created'";
+  QTest::newRow("unknown property") << head + "  Colour = clRed\nend\n" << "line 3: Form2.Colour: unknown property";
+  QTest::newRow("unknown component") << head + "  object Image2: TImage\n  end\nend\n"
+                                     << "line 3: the form has no field named 'Image2'";
+  QTest::newRow("unknown class") << head + "  object Image1: TLabel\n  end\nend\n" << "unknown class 'TLabel'";
+  QTest::newRow("unsupported value") << head + "  object Image1: TImage\n    Stretch = True\n  end\nend\n"
+                                     << "Image1.Stretch: only False is supported";
+  QTest::newRow("unknown colour") << head + "  Color = clPurple\nend\n" << "unknown colour 'clPurple'";
+  QTest::newRow("no end") << head << "missing 'end' of Form2";
+}
+
+void WindowFormTest::unknown_name_in_a_description_fails_the_creation() {
+  QFETCH(QString, description);
+  QFETCH(QString, complaint);
+  const std::string text = description.toStdString();
+  TTestForm form(text);
+  if (complaint.isEmpty()) {
+    form.Create();
+    QCOMPARE(form.created, 1);
+    QVERIFY(form.Image1 && form.Image1->OnMouseDown && !form.Image1->OnMouseUp);
+    return;
+  }
+  try {
+    form.Create();
+    QFAIL("the description was accepted");
+  } catch (const platform::EFormError& error) {
+    QVERIFY2(QString::fromStdString(error.Message()).contains(complaint), error.what());
+  }
+  QCOMPARE(form.created, 0);
+}
+
+int main(int argc, char** argv) {
+  // The offscreen platform needs no display; the program's own application object is used.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  platform::Application->Initialize();
+  WindowFormTest test;
+  const int result = QTest::qExec(&test, argc, argv);
+  platform::Application->Done();
+  return result;
+}
+
+#include "test_window_form.moc"
