@@ -74,4 +74,4 @@ ln -sf long_line.txt switches.txt
 peak_kib=$(/usr/bin/time -f %M "$program" 2>&1 > output.txt)
 printed=$(sed -n l output.txt)
 rm -f long_line.txt output.txt switches.txt
-echo "  peak resident $peak_kib KiB (goal < 4096 KiB: $(verdict "$peak_kib" 4096 '<')); printed "$printed"
+echo "  peak resident $peak_kib KiB (goal < 4096 KiB: $(verdict "$peak_kib" 4096 "<")); printed: $printed"
