@@ -366,8 +366,14 @@ void paint_rules(canvas& surface, const std::vector<section_frame>& frames) {
 // A section's frame: a raised plate with a soft shadow, a fine gold trim for a group and a
 // silver one for stand-alone buttons.
 void paint_frame(canvas& surface, const section_frame& frame) {
-  const rect& r = frame.area;
   const float radius = 5;
+  // A frame cut at the picture's edge runs on past it, so that it looks cut, not squeezed.
+  const std::int32_t past = 8;
+  rect r = frame.area;
+  if (r.left <= 0) r.left -= past;
+  if (r.top <= 0) r.top -= past;
+  if (r.right >= picture_width) r.right += past;
+  if (r.bottom >= picture_height) r.bottom += past;
   soft_shadow(surface, r, radius, 0, 2, 3, 0.35f);
   // The plate, a shade lighter than the panel, lit from above.
   const float height = static_cast<float>(r.bottom - r.top);
