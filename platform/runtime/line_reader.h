@@ -46,6 +46,7 @@ class MemorySource : public ByteSource {
   std::size_t chunk_;
 };
 
+// The lines of one source, read front to back. It is always at a line start between calls.
 class LineReader {
  public:
   static constexpr std::size_t default_buffer_size = 128 * 1024;
@@ -90,7 +91,7 @@ inline const char* find_line_break(const char* from, const char* to) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
   };
   while (to - from >= 32) {
-    const unsigned mask = breaks(from) | breaks(from + 16) << 16;
+    const unsigned mask = breaks(from) | (breaks(from + 16) << 16);
     if (mask != 0) return from + __builtin_ctz(mask);
     from += 32;
   }
