@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Renders the panel window on a virtual X display after a few clicks and saves it as
+# build/panel.png: the window at its designed size, as it opens, with some buttons lit.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${PANEL_BUILD_DIR:-$root/build}
+bin="$build/bin"
+out="$build/panel.png"
+[[ -x "$bin/panelview" && -f "$bin/HC-2.bmp" ]] || { echo "Build first: make build"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+panel_pid=""
+cleanup() {
+  [[ -n "$panel_pid" ]] && kill "$panel_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+cd "$bin"
+./panelview &
+panel_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1)
+[[ -n "$window" ]] || { echo "the panel window did not appear"; exit 1; }
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+# A few presses in the part of the panel that the window shows: one of each of three
+# selectors, two stand-alone buttons.
+for point in "499 114" "640 76" "225 118" "292 117" "505 380"; do
+  read -r x y <<<"$point"
+  xdotool mousemove $((X + x)) $((Y + y)) click 1
+  sleep 0.15
+done
+xdotool mousemove $((X + WIDTH + 40)) $((Y + 40))
+sleep 0.5
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
+echo "Saved $out"

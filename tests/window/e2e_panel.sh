@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Runs the built panel program as a user would: in a scratch folder that holds the picture,
+# on a virtual X display of its own. Clicks with xdotool (one of them with Shift held, one a
+# double click, one dragged out of the window before the release), then reads the lamps'
+# pixels from a screenshot taken with ImageMagick's `import`.
+#   e2e_panel.sh PANELVIEW PICTURE
+set -euo pipefail
+program=$1
+picture=$2
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+done
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+panel_pid=""
+cleanup() {
+  [[ -n "$panel_pid" ]] && kill "$panel_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
+[[ -s "$scratch/display" ]] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$scratch/display")"
+
+cp "$picture" "$scratch/HC-2.bmp"
+cd "$scratch"
+"$program" >"$scratch/console.txt" 2>&1 &
+panel_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1)
+[[ -n "$window" ]] || { echo "the panel window did not appear"; exit 1; }
+sleep 0.5
+
+failures=0
+check() {  # check WHAT ACTUAL EXPECTED
+  if [[ "$2" == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: got '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+# Without a window manager there is no frame: the client area is the whole outer size.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+check "window position" "$X,$Y" "192,158"
+check "window size" "${WIDTH}x$HEIGHT" "728x525"
+origin_x=$X
+origin_y=$Y
+
+shot="$scratch/shot.png"
+take_shot() { sleep 0.4; import -window root "$shot"; }
+# The colour at picture pixel (x, y) as "r,g,b".
+pixel() {
+  convert "$shot" -format "%[fx:int(255*p{$((origin_x + $1)),$((origin_y + $2))}.r)],%[fx:int(255*p{$((origin_x + $1)),$((origin_y + $2))}.g)],%[fx:int(255*p{$((origin_x + $1)),$((origin_y + $2))}.b)]" info:
+}
+click_at() {  # click_at X Y [xdotool click options]
+  local x=$1 y=$2
+  shift 2
+  xdotool mousemove $((origin_x + x)) $((origin_y + y)) click "$@" 1
+  sleep 0.15
+}
+
+red=255,0,0
+white=255,255,255
+grey=128,128,128
+
+take_shot
+check "button 4 marked grey" "$(pixel 499 114)" "$grey"
+lamp_4_before=$(pixel 497 59)
+check "lamp 4 shows the picture before any press" \
+  "$([[ "$lamp_4_before" != "$red" && "$lamp_4_before" != "$white" ]] && echo yes || echo "no: $lamp_4_before")" "yes"
+
+# A window large enough for the whole picture, so every control can be clicked unscrolled.
+xdotool windowsize "$window" 1700 1150
+sleep 0.5
+
+click_at 499 114                            # control 4, group 1
+click_at 570 114                            # control 5 takes over
+click_at 1048 915                           # control 118, group 18
+xdotool keydown shift
+click_at 1103 914                           # control 115 with Shift: its lit neighbour stays
+xdotool keyup shift
+click_at 1064 1021 --repeat 2 --delay 60    # control 120, a toggle, double-clicked
+click_at 1193 1020                          # control 119: the counter goes up
+# Control 58 is lit from its press; released outside the window, it stays lit.
+xdotool mousemove $((origin_x + 1128)) $((origin_y + 466)) mousedown 1
+sleep 0.15
+xdotool mousemove 5 5
+sleep 0.15
+xdotool mouseup 1
+sleep 0.15
+take_shot
+
+check "lamp 4 put out" "$(pixel 497 59)" "$white"
+check "lamp 5 lit" "$(pixel 567 60)" "$red"
+check "lamp 118 lit" "$(pixel 1047 865)" "$red"
+check "lamp 115 lit beside it (Shift)" "$(pixel 1102 865)" "$red"
+check "lamp 120 out after a double click" "$(pixel 1063 969)" "$white"
+check "lamp 119 lit (counter up)" "$(pixel 1191 968)" "$red"
+check "lamp 121 out" "$(pixel 1127 968)" "$white"
+check "lamp 58 still lit" "$(pixel 1127 418)" "$red"
+check "button 59 keeps the picture's look" "$([[ "$(pixel 1207 465)" != "$grey" ]] && echo yes || echo no)" "yes"
+check "nothing on the console" "$(cat "$scratch/console.txt")" ""
+check "the program still runs" "$(kill -0 "$panel_pid" 2>/dev/null && echo yes || echo no)" "yes"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
