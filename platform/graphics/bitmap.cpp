@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-// The conversion writes a colour's bytes B, G, R with one store of a 32-bit value.
+// The conversion writes the bytes B, G, R of several pixels with stores of 64-bit values.
 static_assert(std::endian::native == std::endian::little);
 
 bool is_indexed(TPixelFormat format) { return format == pf1bit || format == pf4bit || format == pf8bit; }
@@ -57,11 +57,10 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (format != pf24bit || !is_indexed(format_)) throw Exception("Invalid pixel format");
 
   // Each palette index becomes its colour; indices beyond the palette show black. The table
-  // holds each colour as the four bytes B, G, R, 0, so that one 32-bit store writes a pixel;
-  // the fourth byte is overwritten by the next pixel.
-  std::array<std::uint32_t, 256> lookup{};
+  // holds each colour as the value B | G << 8 | R << 16.
+  std::array<std::uint64_t, 256> lookup{};
   for (std::size_t i = 0; i < palette_.size() && i < lookup.size(); ++i)
-    lookup[i] = palette_[i].blue | std::uint32_t{palette_[i].green} << 8 | std::uint32_t{palette_[i].red} << 16;
+    lookup[i] = palette_[i].blue | std::uint64_t{palette_[i].green} << 8 | std::uint64_t{palette_[i].red} << 16;
 
   const std::size_t stride = row_bytes(width_, pf24bit);
   const auto width = static_cast<std::size_t>(width_);
@@ -69,16 +68,24 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   for (std::int32_t y = 0; y < height_; ++y) {
     const std::uint8_t* source = ScanLine(y);
     std::uint8_t* target = converted.data() + static_cast<std::size_t>(y) * stride;
-    // Every pixel but the last of the row with a four-byte store (its fourth byte lies
-    // inside the row), the last with three bytes, then the row's padding as zeros.
-    for (std::size_t x = 0; x + 1 < width; ++x) std::memcpy(target + 3 * x, &lookup[source[x]], 4);
-    if (width > 0) {
-      const std::uint32_t last = lookup[source[width - 1]];
-      target[3 * width - 3] = static_cast<std::uint8_t>(last);
-      target[3 * width - 2] = static_cast<std::uint8_t>(last >> 8);
-      target[3 * width - 1] = static_cast<std::uint8_t>(last >> 16);
+    std::size_t x = 0;
+    // Eight pixels at a time as three 64-bit stores of 24 bytes; the memory traffic, not
+    // the lookups, is what this costs.
+    for (; x + 8 <= width; x += 8) {
+      const std::uint64_t* p = lookup.data();
+      const std::uint64_t p0 = p[source[x]], p1 = p[source[x + 1]], p2 = p[source[x + 2]], p3 = p[source[x + 3]];
+      const std::uint64_t p4 = p[source[x + 4]], p5 = p[source[x + 5]], p6 = p[source[x + 6]], p7 = p[source[x + 7]];
+      const std::uint64_t words[3] = {p0 | p1 << 24 | p2 << 48, p2 >> 16 | p3 << 8 | p4 << 32 | p5 << 56,
+                                      p5 >> 8 | p6 << 16 | p7 << 40};
+      std::memcpy(target + 3 * x, words, sizeof words);
     }
-    std::memset(target + 3 * width, 0, stride - 3 * width);
+    for (; x < width; ++x) {
+      const std::uint64_t colour = lookup[source[x]];
+      target[3 * x] = static_cast<std::uint8_t>(colour);
+      target[3 * x + 1] = static_cast<std::uint8_t>(colour >> 8);
+      target[3 * x + 2] = static_cast<std::uint8_t>(colour >> 16);
+    }
+    std::memset(target + 3 * width, 0, stride - 3 * width);  // the row's padding
   }
   format_ = pf24bit;
   stride_ = stride;

@@ -99,9 +99,10 @@ header_kind kind_of_header(std::uint32_t size) {
   throw EInvalidGraphic();
 }
 
-// Reads the file header and the bitmap header, and refuses every impossible or oversized
-// picture before anything is allocated.
-header read_header(std::span<const std::uint8_t> file) {
+// Reads the file header and the bitmap header from `file`, the first bytes of a file of
+// `file_size` bytes (all of it, or at least everything before the pixels), and refuses every
+// impossible or oversized picture before anything is allocated.
+header read_header(std::span<const std::uint8_t> file, std::uint64_t file_size) {
   // A file shorter than the file header ends before its header does.
   if (file.size() < file_header_bytes) throw EReadError();
   cursor in(file, 0);
@@ -183,7 +184,7 @@ header read_header(std::span<const std::uint8_t> file) {
 
   // The pixels cannot start inside the headers; they must start inside the file.
   if (h.pixel_offset < h.palette_offset) throw EInvalidGraphic();
-  if (h.pixel_offset > file.size()) throw EReadError();
+  if (h.pixel_offset > file_size) throw EReadError();
   return h;
 }
 
@@ -355,10 +356,17 @@ void decode_rle(std::span<const std::uint8_t> data, const header& h, pixel_buffe
 
 TPixelFormat indexed_format(std::uint16_t bits) { return bits == 1 ? pf1bit : bits == 4 ? pf4bit : pf8bit; }
 
+// The bytes of uncompressed pixel data that must be in the file: every row, though the last
+// row's padding may be missing.
+std::uint64_t needed_row_bytes(const header& h) {
+  const std::uint64_t last_row = (static_cast<std::uint64_t>(h.width) * h.bits + 7) / 8;
+  return file_row_bytes(h.width, h.bits) * static_cast<std::uint64_t>(h.height - 1) + last_row;
+}
+
 }  // namespace
 
 void decode(std::span<const std::uint8_t> file, TBitmap& target) {
-  const header h = read_header(file);
+  const header h = read_header(file, file.size());
   const bool indexed = h.bits <= 8;
   const TPixelFormat format = indexed ? indexed_format(h.bits) : pf24bit;
   const auto width = static_cast<std::int32_t>(h.width);
@@ -379,15 +387,37 @@ void decode(std::span<const std::uint8_t> file, TBitmap& target) {
     pixels.assign(buffer_bytes, 0);
     decode_rle(data, h, pixels, stride);
   } else {
-    // Every row must be in the file before the buffer is made; only the last row's padding
-    // may be missing.
-    const std::uint64_t last_row = (static_cast<std::uint64_t>(h.width) * h.bits + 7) / 8;
-    const std::uint64_t needed = file_row_bytes(h.width, h.bits) * static_cast<std::uint64_t>(h.height - 1) + last_row;
-    if (needed > data.size()) throw EReadError();
+    // Every row must be in the file before the buffer is made.
+    if (needed_row_bytes(h) > data.size()) throw EReadError();
     pixels.resize(buffer_bytes);
     decode_rows(file, h, pixels, stride);
   }
   target.Assign(width, height, format, std::move(pixels), std::move(palette));
+}
+
+std::optional<row_plan> plan_rows(std::span<const std::uint8_t> head, std::uint64_t file_size) {
+  // Only when everything before the pixels is at hand; the rest goes through decode().
+  if (head.size() < file_header_bytes) return std::nullopt;
+  cursor offset(head, 10);
+  if (offset.u32() > head.size()) return std::nullopt;
+
+  const header h = read_header(head, file_size);
+  if (h.compression != bi_rgb || (h.bits != 8 && h.bits != 24)) return std::nullopt;
+  // Every row must be in the file before the buffer is made.
+  const std::uint64_t needed = needed_row_bytes(h);
+  if (needed > file_size - h.pixel_offset) throw EReadError();
+
+  row_plan plan;
+  plan.width = static_cast<std::int32_t>(h.width);
+  plan.height = static_cast<std::int32_t>(h.height);
+  plan.format = h.bits == 8 ? pf8bit : pf24bit;
+  if (h.bits == 8) plan.palette = read_palette(head, h);
+  plan.pixel_offset = h.pixel_offset;
+  plan.stride = TBitmap::row_bytes(plan.width, plan.format);
+  plan.pixel_bytes = static_cast<std::size_t>(h.width) * (h.bits / 8);
+  plan.top_down = h.top_down;
+  plan.data_bytes = static_cast<std::size_t>(needed);
+  return plan;
 }
 
 }  // namespace platform::bmp

@@ -90,6 +90,31 @@ TEST_P(GoodPicture, DecodesToExactPixelsAndConvertsToPaddedBgrRows) {
   }
 }
 
+// Writes `bytes` to a file of its own in the test's temporary folder; returns its name.
+std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path.string();
+}
+
+// The loader reads uncompressed 8 and 24-bit rows straight from the file; every picture must
+// come out the same as from the decoder.
+TEST_P(GoodPicture, LoadsTheSameFromAFile) {
+  const good_case& c = GetParam();
+  const std::string path = write_file(std::string("bmp_reader_") + c.name + ".bmp", make_bmp(c.file));
+  platform::TPicture picture;
+  picture.LoadFromFile(path);
+  std::filesystem::remove(path);
+  EXPECT_EQ(picture.Bitmap().PixelFormat(), c.format);
+  expect_pixels(picture.Bitmap(), c, "loaded");
+  for (int y = 0; y < c.height; ++y) {
+    const std::uint8_t* row = picture.Bitmap().ScanLine(y);
+    const std::size_t used = static_cast<std::size_t>(c.width) * (c.format == platform::pf24bit ? 3 : 1);
+    for (std::size_t i = used; i < picture.Bitmap().BytesPerLine(); ++i) EXPECT_EQ(row[i], 0) << "padding of row " << y;
+  }
+}
+
 std::vector<good_case> good_cases() {
   std::vector<good_case> cases;
 
@@ -514,6 +539,21 @@ TEST_P(BrokenPicture, GivesItsMessageAndLeavesTheBitmapAlone) {
   EXPECT_EQ(bitmap.Width(), 3);
 }
 
+TEST_P(BrokenPicture, GivesTheSameMessageFromAFileAndLeavesThePictureEmpty) {
+  const bad_case& c = GetParam();
+  const std::string path = write_file(std::string("bmp_reader_") + c.name + ".bmp", c.file);
+  platform::TPicture picture;
+  std::string message;
+  try {
+    picture.LoadFromFile(path);
+  } catch (const platform::Exception& e) {
+    message = e.Message();
+  }
+  std::filesystem::remove(path);
+  EXPECT_EQ(message, c.expected == failure::not_valid ? "Bitmap image is not valid" : "Stream read error");
+  EXPECT_TRUE(picture.Bitmap().Empty());
+}
+
 std::vector<bad_case> bad_cases() {
   using d = bmp_description;
   const std::vector<std::uint8_t> good = make_bmp(small8());
@@ -649,6 +689,27 @@ TEST_F(PictureFile, LoadsAPictureAndIsEmptyAfterEachKindOfFailure) {
   EXPECT_EQ(picture.Width(), 0);
 }
 
+TEST_F(PictureFile, ReadsMoreRowsThanOneSystemCallTakes) {
+  // 2500 rows, more than the number of row buffers one vectored read accepts.
+  constexpr int height = 2500;
+  std::vector<std::uint8_t> rows;
+  for (int y = 0; y < height; ++y) {
+    const auto value = static_cast<std::uint8_t>(y % 251);
+    rows.insert(rows.end(), {value, static_cast<std::uint8_t>(value + 1), 0, 0});
+  }
+  std::vector<colour> palette;
+  for (int i = 0; i < 256; ++i) palette.push_back({static_cast<std::uint8_t>(i), 0, 0});
+  platform::TPicture picture;
+  picture.LoadFromFile(
+      write("tall.bmp", make_bmp({.width = 2, .height = height, .bits = 8, .palette = palette, .pixels = rows})));
+  ASSERT_EQ(picture.Height(), height);
+  for (int y = 0; y < height; ++y) {
+    const int file_row = height - 1 - y;
+    ASSERT_EQ(picture.Bitmap().ScanLine(y)[0], file_row % 251) << y;
+    ASSERT_EQ(picture.Bitmap().ScanLine(y)[1], file_row % 251 + 1) << y;
+  }
+}
+
 TEST_F(PictureFile, CannotOpenNamesTheFileExactlyAsPassed) {
   platform::TPicture picture;
   for (const std::string& name : {std::string("HC-2.bmp"), (folder_ / "missing.bmp").string(), folder_.string()}) {
@@ -684,6 +745,34 @@ TEST(Conversion, FillsAfterConvertingAnEightBitPictureAreExact) {
   for (std::size_t i = 0; i < fills.size(); ++i) {
     EXPECT_EQ(bitmap.Pixel(static_cast<std::int32_t>(i), 1), fills[i].second) << i;
     EXPECT_EQ(bitmap.Pixel(static_cast<std::int32_t>(i), 2), (platform::rgb{100, 100, 90})) << "below the fill";
+  }
+}
+
+TEST(Conversion, EveryIndexOfAWidePictureBecomesItsPaletteColour) {
+  // 13 pixels a row: one block of eight and five single pixels, 256 distinct colours.
+  std::vector<colour> palette;
+  for (int i = 0; i < 256; ++i)
+    palette.push_back(
+        {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 37)});
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 13; ++x) pixels.push_back(static_cast<std::uint8_t>(x * 19 + y * 101));
+    pixels.insert(pixels.end(), 3, 0xAA);  // row padding
+  }
+  TBitmap bitmap;
+  platform::bmp::decode(make_bmp({.width = 13, .height = 3, .bits = 8, .palette = palette, .pixels = pixels}), bitmap);
+  std::vector<platform::rgb> before;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 13; ++x) before.push_back(bitmap.Pixel(x, y));
+  bitmap.SetPixelFormat(platform::pf24bit);
+  ASSERT_EQ(bitmap.BytesPerLine(), 40u);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      const std::uint8_t index = pixels[static_cast<std::size_t>((2 - y) * 16 + x)];  // bottom-up in the file
+      EXPECT_EQ(bitmap.Pixel(x, y), (platform::rgb{palette[index].red, palette[index].green, palette[index].blue}));
+      EXPECT_EQ(bitmap.Pixel(x, y), before[static_cast<std::size_t>(y * 13 + x)]);
+    }
+    EXPECT_EQ(bitmap.ScanLine(y)[39], 0) << "padding of row " << y;
   }
 }
 
