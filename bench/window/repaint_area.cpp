@@ -1,0 +1,101 @@
+// How much of the panel is repainted for each press, against the lamps that the press
+// filled. The real form runs on Qt's offscreen platform in a window large enough for the
+// whole picture; every control is pressed and released in turn (some several times, so that
+// lit states change), and the image's paint events are added up.
+// Goal: a press repaints no more than the lamps it filled, each grown by one pixel.
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "panelview/Unit1.h"
+#include "panelview/Unit1_form.h"
+#include "platform/qt/peers.h"
+#include "platform/qt/qt_convert.h"
+
+namespace {
+
+long long area(const QRegion& region) {
+  long long total = 0;
+  for (const QRect& r : region) total += static_cast<long long>(r.width()) * r.height();
+  return total;
+}
+
+// Adds up the regions that a widget paints.
+class PaintCounter : public QObject {
+ public:
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir folder;
+  if (!QFile::copy(QStringLiteral(PANEL_PICTURE), folder.filePath("HC-2.bmp"))) {
+    std::printf("bench_window_repaint: no panel picture; build the project first\n");
+    return 1;
+  }
+  QDir::setCurrent(folder.path());
+  (void)argc;
+  (void)argv;
+  platform::Application->Initialize();
+  platform::Application->CreateForm(Unit1::Form1);
+  Unit1::TForm1& form = *Unit1::Form1;
+  form.SetBounds(0, 0, 1700, 1150);
+  form.Show();
+  QWidget& image = *form.Image1->peer().widget;
+  QCoreApplication::processEvents();
+
+  // What each press filled, as the canvas reports it; the window's own listener still runs.
+  QRegion filled;
+  auto show_change = form.Image1->Canvas().OnChange;
+  form.Image1->Canvas().OnChange = [&](const platform::rect& changed) {
+    filled += platform::qt::to_qrect(changed);
+    show_change(changed);
+  };
+  PaintCounter counter;
+  image.installEventFilter(&counter);
+
+  long long presses = 0, total_filled = 0, total_painted = 0, worst_excess = 0, outside = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (std::int32_t i = 0; i < Unit1::controls.length(); ++i) {
+      const platform::rect b = Unit1::controls[i].button;
+      const int x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
+      filled = QRegion();
+      counter.painted = QRegion();
+      form.Image1->OnMouseDown(form.Image1, platform::mbLeft, {platform::ssLeft}, x, y);
+      form.Image1->OnMouseUp(form.Image1, platform::mbLeft, {}, x, y);
+      QCoreApplication::processEvents();
+      QRegion allowed;
+      for (const QRect& r : filled) allowed += r.adjusted(-1, -1, 1, 1);
+      const QRegion beyond = counter.painted - allowed;
+      ++presses;
+      total_filled += area(filled);
+      total_painted += area(counter.painted);
+      worst_excess = std::max(worst_excess, area(counter.painted) - area(filled));
+      if (!beyond.isEmpty()) ++outside;
+    }
+  }
+  std::printf("repainted area per press, %lld presses on every control in turn:\n", presses);
+  std::printf("  lamps filled    %8.1f pixels per press\n", static_cast<double>(total_filled) / presses);
+  std::printf("  repainted       %8.1f pixels per press\n", static_cast<double>(total_painted) / presses);
+  std::printf("  largest excess  %8lld pixels in one press\n", worst_excess);
+  std::printf("  presses that repainted beyond their lamps plus a pixel: %lld (goal: 0)\n", outside);
+
+  form.Image1->Canvas().OnChange = show_change;
+  image.removeEventFilter(&counter);
+  Unit1::finalize();
+  platform::Application->Done();
+  return outside == 0 ? 0 : 1;
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Times the panel program's start, from outside, on a virtual X display: from starting the
+# program to the first frame on the screen that shows the grey button marks, alternating
+# with a minimal Qt program that does the same visible work. Prints both and their ratio.
+#   ROUNDS=15 bash bench/window_startup.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${PANEL_BUILD_DIR:-$root/build}
+rounds=${ROUNDS:-15}
+for file in bin/panelview bin/HC-2.bmp bench/window_reference_panel bench/window_startup_watch; do
+  [[ -e "$build/$file" ]] || { echo "window_startup: $build/$file is missing; build first"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts clients; -br gives
+# a black root window, so nothing grey is on the screen before a program draws.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# A runtime folder of its own keeps Qt from noting on every start that there is none.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+cp "$build/bin/HC-2.bmp" "$work/"
+cd "$work"
+echo "== window start-up (Xvfb)"
+"$build/bench/window_startup_watch" "$rounds" "$build/bin/panelview" "$build/bench/window_reference_panel"
