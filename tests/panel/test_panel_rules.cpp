@@ -33,7 +33,8 @@ TEST_F(PanelTest, StartUpMarksEveryButtonButTheSixWidestGrey) {
 }
 
 TEST_F(PanelTest, StartUpAssignsTheGroups) {
-  const std::pair<std::int32_t, std::int32_t> control_group[] = {{120, 0}, {119, 19}, {58, 20}, {97, 17}, {4, 1}, {91, 15}};
+  const std::pair<std::int32_t, std::int32_t> control_group[] = {{120, 0}, {119, 19}, {58, 20},
+                                                                 {97, 17}, {4, 1},    {91, 15}};
   for (const auto& [control, group] : control_group) EXPECT_EQ(Unit1::controls[control].group, group) << control;
 }
 
@@ -47,10 +48,14 @@ TEST_F(PanelTest, HitTestCountsAllFourEdges) {
     bool hits;
   };
   const Case cases[] = {
-      {"left edge", b.left, cy, true},        {"one left of it", b.left - 1, cy, false},
-      {"right edge", b.right, cy, true},      {"one right of it", b.right + 1, cy, false},
-      {"top edge", cx, b.top, true},          {"one above it", cx, b.top - 1, false},
-      {"bottom edge", cx, b.bottom, true},    {"one below it", cx, b.bottom + 1, false},
+      {"left edge", b.left, cy, true},
+      {"one left of it", b.left - 1, cy, false},
+      {"right edge", b.right, cy, true},
+      {"one right of it", b.right + 1, cy, false},
+      {"top edge", cx, b.top, true},
+      {"one above it", cx, b.top - 1, false},
+      {"bottom edge", cx, b.bottom, true},
+      {"one below it", cx, b.bottom + 1, false},
       {"bottom-right corner", b.right, b.bottom, true},
       {"diagonally beyond", b.right + 1, b.bottom + 1, false},
   };
@@ -79,7 +84,7 @@ TEST_F(PanelTest, LampFillLeavesOutTheRightColumnAndBottomRow) {
 
 TEST_F(PanelTest, PressOnNoButtonChangesAndPaintsNothing) {
   const std::pair<std::int32_t, std::int32_t> points[] = {
-      {0, 0}, {1561, 1036}, {-1, -1}, {-100000, 50}, {2000000000, 2000000000}, {526, 110} /* between 4 and 5 */,
+      {0, 0},   {1561, 1036}, {-1, -1}, {-100000, 50}, {2000000000, 2000000000}, {526, 110} /* between 4 and 5 */,
       {497, 60} /* on a lamp */};
   for (const auto& [x, y] : points) {
     Unit1::press(x, y, {ssShift});
@@ -143,8 +148,8 @@ const Scenario scenarios[] = {
     {"coupled_shift_first_press", "s114", "113W 114R 110W"},
     {"counter_stops_at_six", "p119 p119 p119 p119 p119 p119 p119 p119", "119R 121W", 6},
     {"counter_back_to_zero", "p119 p119 p119 p119 p119 p119 p119 p119 p121 p121 p121 p121 p121 p121", "119W 121W", 0},
-    {"counter_below_zero",
-     "p119 p119 p119 p119 p119 p119 p119 p119 p121 p121 p121 p121 p121 p121 p121", "119W 121R", -1},
+    {"counter_below_zero", "p119 p119 p119 p119 p119 p119 p119 p119 p121 p121 p121 p121 p121 p121 p121", "119W 121R",
+     -1},
     {"counter_stops_at_minus_six", "p121 p121 p121 p121 p121 p121 p121 p121 p121", "121R 119W", -6},
     {"momentary_plain_release_puts_out", "p58 r58", "58W"},
     {"momentary_shift_release_keeps", "p58 R58", "58R"},

@@ -164,8 +164,8 @@ TEST_F(Groups, EveryControlHasExactlyOneGroup) {
   std::vector<std::int32_t> unnamed;
   for (std::int32_t i = 0; i < control_count(); ++i)
     if (!named.contains(i)) unnamed.push_back(i);
-  EXPECT_EQ(unnamed, (std::vector<std::int32_t>{11, 15, 16, 39, 40, 41, 50, 51, 68, 83, 95, 106, 107, 108, 109, 111,
-                                                112, 120, 122, 123}));
+  EXPECT_EQ(unnamed, (std::vector<std::int32_t>{11, 15,  16,  39,  40,  41,  50,  51,  68,  83,
+                                                95, 106, 107, 108, 109, 111, 112, 120, 122, 123}));
 }
 
 TEST(GroupsBuild, ARowBeyondTheArrayIsARangeErrorBeforeItChanges) {
