@@ -8,10 +8,8 @@
 #include "panelview/Unit1_form.h"
 #include "platform/forms/forms.h"
 
-#if __has_include("panelview/resources/panelview.xpm")
+// The main icon, 32 x 32 pixels in 16 colours: XPM data is C source.
 #include "panelview/resources/panelview.xpm"
-#define PANELVIEW_HAS_ICON 1
-#endif
 
 int main() {
   // A Linux program is a console program already: fatal errors below go to standard output
@@ -20,9 +18,7 @@ int main() {
   int exit_code = 0;
   try {
     platform::Application->Initialize();
-#ifdef PANELVIEW_HAS_ICON
     platform::Application->SetIcon(panelview_xpm);
-#endif
     platform::Application->CreateForm(Unit1::Form1);
     platform::Application->Run();
   } catch (const std::exception& error) {

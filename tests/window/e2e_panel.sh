@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Runs the built panel program as a user would: in a scratch folder that holds the picture,
-# on a virtual X display of its own. Clicks with xdotool (one of them with Shift held, one a
+# Runs the built panel program as a user would, on a virtual X display of its own: once in
+# a folder without the picture (the error box comes first), then in a folder that holds it. Clicks with xdotool (one of them with Shift held, one a
 # double click, one dragged out of the window before the release), then reads the lamps'
 # pixels from a screenshot taken with ImageMagick's `import`.
 #   e2e_panel.sh PANELVIEW PICTURE
 set -euo pipefail
 program=$1
 picture=$2
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xprop import convert; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
 done
 
@@ -29,14 +29,6 @@ for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
 [[ -s "$scratch/display" ]] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$scratch/display")"
 
-cp "$picture" "$scratch/HC-2.bmp"
-cd "$scratch"
-"$program" >"$scratch/console.txt" 2>&1 &
-panel_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1)
-[[ -n "$window" ]] || { echo "the panel window did not appear"; exit 1; }
-sleep 0.5
-
 failures=0
 check() {  # check WHAT ACTUAL EXPECTED
   if [[ "$2" == "$3" ]]; then
@@ -46,6 +38,33 @@ check() {  # check WHAT ACTUAL EXPECTED
     failures=$((failures + 1))
   fi
 }
+visible_panel() { xdotool search --onlyvisible --name '^Yamaha Electone HC-2$' 2>/dev/null | head -n1 || true; }
+
+# Without the picture: the error box, titled with the program's name, comes before the window.
+mkdir "$scratch/empty"
+(cd "$scratch/empty" && exec "$program") >"$scratch/console.txt" 2>&1 &
+panel_pid=$!
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^panelview$' | head -n1)
+check "error box for a missing picture" "$([[ -n "$box" ]] && echo shown || echo missing)" "shown"
+check "no panel window while the box is open" "$(visible_panel)" ""
+if [[ -n "$box" ]]; then
+  xdotool windowfocus --sync "$box" key Return
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1)
+  check "the window opens after the box" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
+fi
+kill "$panel_pid" 2>/dev/null || true
+wait "$panel_pid" 2>/dev/null || true
+panel_pid=""
+
+cp "$picture" "$scratch/HC-2.bmp"
+cd "$scratch"
+"$program" >"$scratch/console.txt" 2>&1 &
+panel_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1)
+[[ -n "$window" ]] || { echo "the panel window did not appear"; exit 1; }
+sleep 0.5
+check "the window carries the 32 x 32 icon" \
+  "$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')" "Icon (32 x 32) "
 
 # Without a window manager there is no frame: the client area is the whole outer size.
 eval "$(xdotool getwindowgeometry --shell "$window")"
