@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -19,9 +20,12 @@ namespace {
 TApplication the_application;
 
 // Qt's own notes (a missing runtime folder, what a platform plugin cannot do) would reach the
-// console, where the program writes nothing; only a fatal one is reported, on standard output.
+// console, where the program writes nothing. A fatal one (no display to connect to) is
+// reported on standard output, and the program ends with a failure instead of a crash.
 void quiet_messages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtFatalMsg) std::cout << message.toStdString() << std::endl;
+  if (type != QtFatalMsg) return;
+  std::cout << message.trimmed().toStdString() << std::endl;
+  std::_Exit(1);
 }
 
 }  // namespace

@@ -486,6 +486,15 @@ void WindowFormTest::exception_from_a_handler_is_shown_and_the_program_goes_on()
   QVERIFY(controls[4].lit);
   QVERIFY(shown_at(centre(controls[4].lamp)) == red);
   QCOMPARE(closer.seen.size(), std::size_t{1});
+
+  // A message that ends with a full stop gets no second one; the release handler is guarded too.
+  Form1->Image1->OnMouseUp = [](platform::TObject*, platform::TMouseButton, TShiftState, std::int32_t, std::int32_t) {
+    throw platform::Exception("Already complete.");
+  };
+  QTest::mouseClick(&image(), Qt::LeftButton, {}, centre(controls[5].button));
+  QCOMPARE(closer.seen.size(), std::size_t{2});
+  QCOMPARE(closer.seen[1].text, QString("Already complete."));
+  QVERIFY(controls[5].lit);
 }
 
 namespace {
