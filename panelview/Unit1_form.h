@@ -19,11 +19,11 @@ class TForm1 : public platform::TForm {
   // it and starts the panel state on its canvas.
   void starten(platform::TObject* Sender);
   // Image1's OnMouseDown: a press of any button at picture pixel (X, Y).
-  void muis_neer(platform::TObject* Sender, platform::TMouseButton Button, platform::TShiftState Shift,
-                 std::int32_t X, std::int32_t Y);
+  void muis_neer(platform::TObject* Sender, platform::TMouseButton Button, platform::TShiftState Shift, std::int32_t X,
+                 std::int32_t Y);
   // Image1's OnMouseUp: the release that belongs to a press, wherever it happens.
-  void muis_op(platform::TObject* Sender, platform::TMouseButton Button, platform::TShiftState Shift,
-               std::int32_t X, std::int32_t Y);
+  void muis_op(platform::TObject* Sender, platform::TMouseButton Button, platform::TShiftState Shift, std::int32_t X,
+               std::int32_t Y);
 };
 
 // The program's one form, stored before its description is read.

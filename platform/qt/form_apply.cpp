@@ -2,7 +2,10 @@
 // is set, each handler name is looked up among the handlers the form class published, and any
 // name that is not known raises EFormError.
 
+#include <functional>
 #include <limits>
+#include <map>
+#include <string_view>
 
 #include "platform/forms/forms.h"
 #include "platform/qt/peers.h"
@@ -45,9 +48,9 @@ bool as_boolean(const std::string& object, const property_entry& entry) {
 
 TColor as_color(const std::string& object, const property_entry& entry) {
   if (std::holds_alternative<std::int64_t>(entry.value)) return static_cast<TColor>(as_integer(object, entry));
-  static const std::pair<std::string_view, TColor> names[] = {
-      {"clBlack", clBlack}, {"clRed", clRed},         {"clWhite", clWhite},
-      {"clGray", clGray},   {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText}};
+  static const std::pair<std::string_view, TColor> names[] = {{"clBlack", clBlack},     {"clRed", clRed},
+                                                              {"clWhite", clWhite},     {"clGray", clGray},
+                                                              {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText}};
   const std::string& word = as_identifier(object, entry);
   for (const auto& [name, color] : names)
     if (word == name) return color;
@@ -67,11 +70,16 @@ void apply_font_style(TFont& font, const std::string& object, const property_ent
   if (!set) fail(object, entry, "expected a set such as [fsBold]");
   font.Bold = font.Italic = font.Underline = font.StrikeOut = false;
   for (const std::string& style : set->members) {
-    if (style == "fsBold") font.Bold = true;
-    else if (style == "fsItalic") font.Italic = true;
-    else if (style == "fsUnderline") font.Underline = true;
-    else if (style == "fsStrikeOut") font.StrikeOut = true;
-    else fail(object, entry, "unknown font style '" + style + "'");
+    if (style == "fsBold")
+      font.Bold = true;
+    else if (style == "fsItalic")
+      font.Italic = true;
+    else if (style == "fsUnderline")
+      font.Underline = true;
+    else if (style == "fsStrikeOut")
+      font.StrikeOut = true;
+    else
+      fail(object, entry, "unknown font style '" + style + "'");
   }
 }
 
@@ -97,39 +105,44 @@ void TForm::apply(const object_description& object) {
   const std::string& me = object.name;
   std::int32_t left = left_, top = top_, width = width_, height = height_;
   TFont font = font_;
+  using setter = std::function<void(const property_entry&)>;
+  const std::map<std::string_view, setter> setters = {
+      {"Left", [&](const property_entry& e) { left = as_integer(me, e); }},
+      {"Top", [&](const property_entry& e) { top = as_integer(me, e); }},
+      {"Width", [&](const property_entry& e) { width = as_integer(me, e); }},
+      {"Height", [&](const property_entry& e) { height = as_integer(me, e); }},
+      {"Caption", [&](const property_entry& e) { SetCaption(as_string(me, e)); }},
+      {"Color", [&](const property_entry& e) { SetColor(as_color(me, e)); }},
+      {"Font.Name", [&](const property_entry& e) { font.Name = as_string(me, e); }},
+      {"Font.Height", [&](const property_entry& e) { font.Height = as_integer(me, e); }},
+      {"Font.Color", [&](const property_entry& e) { font.Color = as_color(me, e); }},
+      {"Font.Charset", [&](const property_entry& e) { font.Charset = as_charset(me, e); }},
+      {"Font.Style", [&](const property_entry& e) { apply_font_style(font, me, e); }},
+      {"HorzScrollBar.Smooth", [&](const property_entry& e) { HorzScrollBar().SetSmooth(as_boolean(me, e)); }},
+      {"HorzScrollBar.Tracking", [&](const property_entry& e) { HorzScrollBar().SetTracking(as_boolean(me, e)); }},
+      {"VertScrollBar.Smooth", [&](const property_entry& e) { VertScrollBar().SetSmooth(as_boolean(me, e)); }},
+      {"VertScrollBar.Tracking", [&](const property_entry& e) { VertScrollBar().SetTracking(as_boolean(me, e)); }},
+      {"DoubleBuffered", [&](const property_entry& e) { SetDoubleBuffered(as_boolean(me, e)); }},
+      // OnCreate always runs after the whole construction (Create), never inside it.
+      {"OldCreateOrder",
+       [&](const property_entry& e) { require(!as_boolean(me, e), me, e, "only False is supported"); }},
+      // The design metrics: Qt scales for the screen itself, so they are checked, not used.
+      {"PixelsPerInch", [&](const property_entry& e) { require(as_integer(me, e) > 0, me, e, "must be positive"); }},
+      {"TextHeight", [&](const property_entry& e) { require(as_integer(me, e) > 0, me, e, "must be positive"); }},
+      {"OnCreate", [&](const property_entry& e) { OnCreate = find_handler(notify_handlers_, me, e); }},
+  };
   for (const property_entry& entry : object.properties) {
-    const std::string& p = entry.name;
-    if (p == "Left") left = as_integer(me, entry);
-    else if (p == "Top") top = as_integer(me, entry);
-    else if (p == "Width") width = as_integer(me, entry);
-    else if (p == "Height") height = as_integer(me, entry);
-    else if (p == "Caption") SetCaption(as_string(me, entry));
-    else if (p == "Color") SetColor(as_color(me, entry));
-    else if (p == "Font.Name") font.Name = as_string(me, entry);
-    else if (p == "Font.Height") font.Height = as_integer(me, entry);
-    else if (p == "Font.Color") font.Color = as_color(me, entry);
-    else if (p == "Font.Charset") font.Charset = as_charset(me, entry);
-    else if (p == "Font.Style") apply_font_style(font, me, entry);
-    else if (p == "HorzScrollBar.Smooth") HorzScrollBar().SetSmooth(as_boolean(me, entry));
-    else if (p == "HorzScrollBar.Tracking") HorzScrollBar().SetTracking(as_boolean(me, entry));
-    else if (p == "VertScrollBar.Smooth") VertScrollBar().SetSmooth(as_boolean(me, entry));
-    else if (p == "VertScrollBar.Tracking") VertScrollBar().SetTracking(as_boolean(me, entry));
-    else if (p == "DoubleBuffered") SetDoubleBuffered(as_boolean(me, entry));
-    // OnCreate always runs after the whole construction (Create), never inside it.
-    else if (p == "OldCreateOrder") require(!as_boolean(me, entry), me, entry, "only False is supported");
-    // The design metrics: Qt scales for the screen itself, so they are checked, not used.
-    else if (p == "PixelsPerInch") require(as_integer(me, entry) > 0, me, entry, "must be positive");
-    else if (p == "TextHeight") require(as_integer(me, entry) > 0, me, entry, "must be positive");
-    else if (p == "OnCreate") OnCreate = find_handler(notify_handlers_, me, entry);
-    else fail(me, entry, "unknown property");
+    const auto found = setters.find(entry.name);
+    if (found == setters.end()) fail(me, entry, "unknown property");
+    found->second(entry);
   }
   SetFont(font);
   SetBounds(left, top, width, height);
 
   for (const object_description& child : object.children) {
     if (child.class_name != "TImage")
-      throw EFormError("Form description, line " + std::to_string(child.line) + ": unknown class '" +
-                       child.class_name + "' of " + child.name);
+      throw EFormError("Form description, line " + std::to_string(child.line) + ": unknown class '" + child.class_name +
+                       "' of " + child.name);
     const auto field = image_fields_.find(child.name);
     if (field == image_fields_.end())
       throw EFormError("Form description, line " + std::to_string(child.line) + ": the form has no field named '" +
@@ -143,18 +156,27 @@ void TForm::apply(const object_description& object) {
 
 void TForm::apply_image(TImage& image, const object_description& object) {
   const std::string& me = object.name;
+  const auto only_false = [&](const property_entry& e) {
+    require(!as_boolean(me, e), me, e, "only False is supported");
+  };
+  using setter = std::function<void(const property_entry&)>;
+  const std::map<std::string_view, setter> setters = {
+      {"Left", [&](const property_entry& e) { image.SetLeft(as_integer(me, e)); }},
+      {"Top", [&](const property_entry& e) { image.SetTop(as_integer(me, e)); }},
+      {"Width", [&](const property_entry& e) { image.SetWidth(as_integer(me, e)); }},
+      {"Height", [&](const property_entry& e) { image.SetHeight(as_integer(me, e)); }},
+      {"OnMouseDown", [&](const property_entry& e) { image.OnMouseDown = find_handler(mouse_handlers_, me, e); }},
+      {"OnMouseUp", [&](const property_entry& e) { image.OnMouseUp = find_handler(mouse_handlers_, me, e); }},
+      // The image always shows its picture at its natural size at its top-left corner.
+      {"Stretch", only_false},
+      {"Center", only_false},
+      {"Transparent", only_false},
+      {"AutoSize", only_false},
+  };
   for (const property_entry& entry : object.properties) {
-    const std::string& p = entry.name;
-    if (p == "Left") image.SetLeft(as_integer(me, entry));
-    else if (p == "Top") image.SetTop(as_integer(me, entry));
-    else if (p == "Width") image.SetWidth(as_integer(me, entry));
-    else if (p == "Height") image.SetHeight(as_integer(me, entry));
-    else if (p == "OnMouseDown") image.OnMouseDown = find_handler(mouse_handlers_, me, entry);
-    else if (p == "OnMouseUp") image.OnMouseUp = find_handler(mouse_handlers_, me, entry);
-    // The image always shows its picture at its natural size at its top-left corner.
-    else if (p == "Stretch" || p == "Center" || p == "Transparent" || p == "AutoSize")
-      require(!as_boolean(me, entry), me, entry, "only False is supported");
-    else fail(me, entry, "unknown property");
+    const auto found = setters.find(entry.name);
+    if (found == setters.end()) fail(me, entry, "unknown property");
+    found->second(entry);
   }
   if (!object.children.empty())
     throw EFormError("Form description, line " + std::to_string(object.children.front().line) + ": " + me +

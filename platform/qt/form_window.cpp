@@ -17,7 +17,8 @@ constexpr int glide_milliseconds = 130;
 SmoothScroller::SmoothScroller(QScrollBar& bar) : QObject(&bar), bar_(bar) {
   glide_.setDuration(glide_milliseconds);
   glide_.setEasingCurve(QEasingCurve::OutQuad);
-  connect(&glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { bar_.setValue(value.toInt()); });
+  connect(&glide_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { bar_.setValue(value.toInt()); });
   connect(&bar_, &QAbstractSlider::actionTriggered, this, &SmoothScroller::on_action);
 }
 

@@ -222,8 +222,8 @@ void TApplication::ShowException(const std::exception& error) {
     std::cout << text << std::endl;
     return;
   }
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()), QString::fromStdString(text),
-                  QMessageBox::Ok, nullptr);
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()), QString::fromStdString(text), QMessageBox::Ok,
+                  nullptr);
   box.exec();
 }
 

@@ -103,8 +103,10 @@ class BoxCloser : public QObject {
     info.has_parent = box->parent() != nullptr;
     info.form_visible = Form1 && Form1->Visible();
     seen.push_back(info);
-    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-    else box->reject();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+      ok->click();
+    else
+      box->reject();
   }
   QTimer timer_;
 };
@@ -287,11 +289,10 @@ void WindowFormTest::mouse_events_reach_the_handlers_data() {
   QTest::newRow("middle with Ctrl and Alt")
       << 0 << 0 << QPoint(700, 3) << middle << int(Qt::ControlModifier | Qt::AltModifier) << int(mbMiddle)
       << TShiftState{ssCtrl, ssAlt, ssMiddle} << TShiftState{ssCtrl, ssAlt};
-  QTest::newRow("scrolled right and down") << 700 << 400 << QPoint(1128, 466) << left << 0 << int(mbLeft)
-                                           << TShiftState{ssLeft} << TShiftState{};
-  QTest::newRow("scrolled to the far corner") << 9999 << 9999 << QPoint(1561, 1036) << left
-                                              << int(Qt::ShiftModifier) << int(mbLeft) << TShiftState{ssShift, ssLeft}
-                                              << TShiftState{ssShift};
+  QTest::newRow("scrolled right and down")
+      << 700 << 400 << QPoint(1128, 466) << left << 0 << int(mbLeft) << TShiftState{ssLeft} << TShiftState{};
+  QTest::newRow("scrolled to the far corner") << 9999 << 9999 << QPoint(1561, 1036) << left << int(Qt::ShiftModifier)
+                                              << int(mbLeft) << TShiftState{ssShift, ssLeft} << TShiftState{ssShift};
 }
 
 void WindowFormTest::mouse_events_reach_the_handlers() {
@@ -518,21 +519,25 @@ void WindowFormTest::unknown_name_in_a_description_fails_the_creation_data() {
   QTest::addColumn<QString>("description");
   QTest::addColumn<QString>("complaint");  // part of the message
   const QString head = "object Form2: TTestForm\n  OnCreate = created\n";
-  QTest::newRow("known names") << head + "  object Image1: TImage\n    OnMouseDown = pressed\n  end\nend\n" << "";
+  QTest::newRow("known names") << head + "  object Image1: TImage\n    OnMouseDown = pressed\n  end\nend\n"
+                               << "";
   QTest::newRow("unknown form handler") << "object Form2: TTestForm\n  OnCreate = starten\nend\n"
                                         << "line 2: Form2.OnCreate: the form has no handler named 'starten'";
-  QTest::newRow("unknown image handler")
-      << head + "  object Image1: TImage\n    OnMouseUp = muis_op\n  end\nend\n"
-      << "line 4: Image1.OnMouseUp: the form has no handler named 'muis_op'";
+  QTest::newRow("unknown image handler") << head + "  object Image1: TImage\n    OnMouseUp = muis_op\n  end\nend\n"
+                                         << "line 4: Image1.OnMouseUp: the form has no handler named 'muis_op'";
   QTest::newRow("handler of the wrong kind")
-      << head + "  object Image1: TImage\n    OnMouseDown = created\n  end\nend\n" << "no handler named 'created'";
-  QTest::newRow("unknown property") << head + "  Colour = clRed\nend\n" << "line 3: Form2.Colour: unknown property";
+      << head + "  object Image1: TImage\n    OnMouseDown = created\n  end\nend\n"
+      << "no handler named 'created'";
+  QTest::newRow("unknown property") << head + "  Colour = clRed\nend\n"
+                                    << "line 3: Form2.Colour: unknown property";
   QTest::newRow("unknown component") << head + "  object Image2: TImage\n  end\nend\n"
                                      << "line 3: the form has no field named 'Image2'";
-  QTest::newRow("unknown class") << head + "  object Image1: TLabel\n  end\nend\n" << "unknown class 'TLabel'";
+  QTest::newRow("unknown class") << head + "  object Image1: TLabel\n  end\nend\n"
+                                 << "unknown class 'TLabel'";
   QTest::newRow("unsupported value") << head + "  object Image1: TImage\n    Stretch = True\n  end\nend\n"
                                      << "Image1.Stretch: only False is supported";
-  QTest::newRow("unknown colour") << head + "  Color = clPurple\nend\n" << "unknown colour 'clPurple'";
+  QTest::newRow("unknown colour") << head + "  Color = clPurple\nend\n"
+                                  << "unknown colour 'clPurple'";
   QTest::newRow("no end") << head << "missing 'end' of Form2";
 }
 
