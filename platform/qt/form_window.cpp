@@ -14,7 +14,7 @@ constexpr int glide_milliseconds = 130;
 
 }  // namespace
 
-SmoothScroller::SmoothScroller(QScrollBar& bar) : QObject(&bar), bar_(bar) {
+SmoothScroller::SmoothScroller(QScrollBar& bar) : bar_(bar) {
   glide_.setDuration(glide_milliseconds);
   glide_.setEasingCurve(QEasingCurve::OutQuad);
   connect(&glide_, &QVariantAnimation::valueChanged, this,
