@@ -3,6 +3,7 @@
 // loading from a file, and the conversion to 24 bits that the window shows.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -90,9 +91,14 @@ TEST_P(GoodPicture, DecodesToExactPixelsAndConvertsToPaddedBgrRows) {
   }
 }
 
-// Writes `bytes` to a file of its own in the test's temporary folder; returns its name.
+// A name in the temporary folder that no other test process uses at the same time.
+std::filesystem::path temporary(const std::string& name) {
+  return std::filesystem::path(testing::TempDir()) / (std::to_string(::getpid()) + "_" + name);
+}
+
+// Writes `bytes` to a file of its own in the temporary folder; returns its name.
 std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
+  const std::filesystem::path path = temporary(name);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path.string();
@@ -655,8 +661,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenPicture, testing::ValuesIn(bad_cases()),
 class PictureFile : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(testing::TempDir()) /
-              ("bmp_reader_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ = temporary("bmp_reader_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
