@@ -519,7 +519,9 @@ void WindowFormTest::unknown_name_in_a_description_fails_the_creation_data() {
   QTest::addColumn<QString>("description");
   QTest::addColumn<QString>("complaint");  // part of the message
   const QString head = "object Form2: TTestForm\n  OnCreate = created\n";
-  QTest::newRow("known names") << head + "  object Image1: TImage\n    OnMouseDown = pressed\n  end\nend\n"
+  QTest::newRow("known names") << head +
+                                      "  Caption = 'It''s = ok'\n  object Image1: TImage\n    OnMouseDown = pressed\n"
+                                      "  end\nend\n"
                                << "";
   QTest::newRow("unknown form handler") << "object Form2: TTestForm\n  OnCreate = starten\nend\n"
                                         << "line 2: Form2.OnCreate: the form has no handler named 'starten'";
@@ -539,6 +541,16 @@ void WindowFormTest::unknown_name_in_a_description_fails_the_creation_data() {
   QTest::newRow("unknown colour") << head + "  Color = clPurple\nend\n"
                                   << "unknown colour 'clPurple'";
   QTest::newRow("no end") << head << "missing 'end' of Form2";
+  QTest::newRow("no equals sign") << head + "  Caption 'x'\nend\n"
+                                  << "line 3: expected 'Property = value'";
+  QTest::newRow("open string") << head + "  Caption = 'x\nend\n"
+                               << "line 3: the string has no closing quote";
+  QTest::newRow("not an integer") << head + "  Left = 12px\nend\n"
+                                  << "line 3: not an integer";
+  QTest::newRow("integer out of range") << head + "  Left = 4294967296\nend\n"
+                                        << "the integer is out of range";
+  QTest::newRow("text after the end") << head + "end\nend\n"
+                                      << "line 4: text after the last 'end'";
 }
 
 void WindowFormTest::unknown_name_in_a_description_fails_the_creation() {
@@ -549,6 +561,7 @@ void WindowFormTest::unknown_name_in_a_description_fails_the_creation() {
   if (complaint.isEmpty()) {
     form.Create();
     QCOMPARE(form.created, 1);
+    QCOMPARE(form.Caption(), std::string("It's = ok"));
     QVERIFY(form.Image1 && form.Image1->OnMouseDown && !form.Image1->OnMouseUp);
     return;
   }
