@@ -114,8 +114,11 @@ sleep 0.15
 xdotool mousemove 5 5
 sleep 0.15
 xdotool mouseup 1
-sleep 0.15
-take_shot
+# Events are handled in order: once the last lamp shows, the earlier ones have been painted.
+for _ in $(seq 20); do
+  take_shot
+  [[ "$(pixel 1127 418)" == "$red" ]] && break
+done
 
 check "lamp 4 put out" "$(pixel 497 59)" "$white"
 check "lamp 5 lit" "$(pixel 567 60)" "$red"
