@@ -125,6 +125,7 @@ class WindowFormTest : public QObject {
   void mouse_events_reach_the_handlers_data();
   void mouse_events_reach_the_handlers();
   void presses_and_releases_drive_the_rules();
+  void a_press_repaints_just_the_lamps_it_filled();
   void release_outside_the_window_reaches_the_image();
   void double_click_is_a_second_press_with_double();
   void smooth_steps_glide_and_tracking_follows_the_thumb();
@@ -362,6 +363,43 @@ void WindowFormTest::presses_and_releases_drive_the_rules() {
   QVERIFY(controls[4].lit);
   click(QPoint(b4.right, b4.bottom + 1));
   QVERIFY(controls[4].lit);
+}
+
+namespace {
+
+// Collects the regions a widget paints.
+class PaintRecorder : public QObject {
+ public:
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+QRegion lamps(std::initializer_list<int> indices) {
+  QRegion region;
+  for (int i : indices) {
+    const platform::rect& l = controls[i].lamp;
+    region += QRect(l.left, l.top, l.right - l.left, l.bottom - l.top);
+  }
+  return region;
+}
+
+}  // namespace
+
+void WindowFormTest::a_press_repaints_just_the_lamps_it_filled() {
+  create_form(good_picture_);
+  show_form();
+  QTest::qWait(50);
+  PaintRecorder recorder;
+  image().installEventFilter(&recorder);
+  // Control 5 puts out all of group 1 (4, 5, 32, 33), then lights itself.
+  click(centre(controls[5].button));
+  QTRY_VERIFY(!recorder.painted.isEmpty());
+  QTest::qWait(50);
+  QCOMPARE(recorder.painted, lamps({4, 5, 32, 33}));
+  image().removeEventFilter(&recorder);
 }
 
 void WindowFormTest::release_outside_the_window_reaches_the_image() {
