@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace platform::qt {
 
 namespace {
@@ -29,7 +31,10 @@ void SmoothScroller::on_action(int action) {
     case QAbstractSlider::SliderSingleStepSub:
     case QAbstractSlider::SliderPageStepAdd:
     case QAbstractSlider::SliderPageStepSub: break;
-    default: return;  // drags, wheel and keys jump as usual
+    default:
+      // Drags, the wheel and keys move at once, and take over from a glide.
+      glide_.stop();
+      return;
   }
   // The slider has moved its position already but not its value: keep the value, take the
   // step, and glide there. A step during a glide adds to where the glide was going.
