@@ -455,9 +455,12 @@ void WindowFormTest::smooth_steps_glide_and_tracking_follows_the_thumb() {
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     QTRY_COMPARE(bar->value(), bar->pageStep() - 2 * bar->singleStep());
 
-    // Dragging the thumb moves the picture at once.
+    // Dragging the thumb moves the picture at once, and stops a glide that is under way.
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     bar->setSliderDown(true);
     bar->setSliderPosition(40);
+    QCOMPARE(bar->value(), 40);
+    QTest::qWait(250);
     QCOMPARE(bar->value(), 40);
     bar->setSliderDown(false);
   }
