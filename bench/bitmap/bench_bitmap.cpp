@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 #include <stb_image.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QString>
@@ -104,8 +106,16 @@ void remove_pictures() {
   if (!picture_files().empty()) std::filesystem::remove_all(std::filesystem::path(picture_files()[8]).parent_path());
 }
 
+// Page faults so far: fresh memory, not decoding, is what most of the time can go to.
+long page_faults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 void BM_ours(benchmark::State& state) {
   const std::string& path = picture_files()[static_cast<int>(state.range(0))];
+  const long faults_before = page_faults();
   for (auto _ : state) {
     platform::TPicture picture;
     picture.LoadFromFile(path);
@@ -113,6 +123,8 @@ void BM_ours(benchmark::State& state) {
     benchmark::DoNotOptimize(picture.Bitmap().ScanLine(0));
     if (picture.Width() != picture_width) state.SkipWithError("wrong size");
   }
+  state.counters["faults"] =
+      benchmark::Counter(static_cast<double>(page_faults() - faults_before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_qt(benchmark::State& state) {

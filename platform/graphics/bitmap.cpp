@@ -16,6 +16,40 @@ static_assert(std::endian::native == std::endian::little);
 
 bool is_indexed(TPixelFormat format) { return format == pf1bit || format == pf4bit || format == pf8bit; }
 
+// Kept as plain scalar code: GCC's loop vectoriser turns the table lookups into emulated
+// gathers, which doubles the time of this loop.
+#if defined(__GNUC__) && !defined(__clang__)
+#define PLATFORM_NO_VECTORIZE __attribute__((optimize("no-tree-vectorize")))
+#else
+#define PLATFORM_NO_VECTORIZE
+#endif
+
+// One row of `width` palette indices to B, G, R through `lookup`.
+PLATFORM_NO_VECTORIZE void convert_row(const std::uint8_t* in, std::uint8_t* out, std::size_t width,
+                                       const std::array<std::uint64_t, 256>& lookup) {
+  // Eight pixels at a time as three 64-bit stores of 24 bytes; the memory traffic, not
+  // the lookups, is what this costs. The stores are separate: staging the words in an
+  // array lets the compiler copy it with a 16-byte load that cannot be forwarded from the
+  // 8-byte stores before it.
+  for (std::size_t blocks = width / 8; blocks > 0; --blocks, in += 8, out += 24) {
+    const std::uint64_t* p = lookup.data();
+    const std::uint64_t p0 = p[in[0]], p1 = p[in[1]], p2 = p[in[2]], p3 = p[in[3]];
+    const std::uint64_t p4 = p[in[4]], p5 = p[in[5]], p6 = p[in[6]], p7 = p[in[7]];
+    const std::uint64_t word0 = p0 | p1 << 24 | p2 << 48;
+    const std::uint64_t word1 = p2 >> 16 | p3 << 8 | p4 << 32 | p5 << 56;
+    const std::uint64_t word2 = p5 >> 8 | p6 << 16 | p7 << 40;
+    std::memcpy(out, &word0, 8);
+    std::memcpy(out + 8, &word1, 8);
+    std::memcpy(out + 16, &word2, 8);
+  }
+  for (std::size_t rest = width % 8; rest > 0; --rest, ++in, out += 3) {
+    const std::uint64_t colour = lookup[*in];
+    out[0] = static_cast<std::uint8_t>(colour);
+    out[1] = static_cast<std::uint8_t>(colour >> 8);
+    out[2] = static_cast<std::uint8_t>(colour >> 16);
+  }
+}
+
 }  // namespace
 
 TBitmap::TBitmap() : canvas_(*this) {}
@@ -68,23 +102,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   for (std::int32_t y = 0; y < height_; ++y) {
     const std::uint8_t* source = ScanLine(y);
     std::uint8_t* target = converted.data() + static_cast<std::size_t>(y) * stride;
-    std::size_t x = 0;
-    // Eight pixels at a time as three 64-bit stores of 24 bytes; the memory traffic, not
-    // the lookups, is what this costs.
-    for (; x + 8 <= width; x += 8) {
-      const std::uint64_t* p = lookup.data();
-      const std::uint64_t p0 = p[source[x]], p1 = p[source[x + 1]], p2 = p[source[x + 2]], p3 = p[source[x + 3]];
-      const std::uint64_t p4 = p[source[x + 4]], p5 = p[source[x + 5]], p6 = p[source[x + 6]], p7 = p[source[x + 7]];
-      const std::uint64_t words[3] = {p0 | p1 << 24 | p2 << 48, p2 >> 16 | p3 << 8 | p4 << 32 | p5 << 56,
-                                      p5 >> 8 | p6 << 16 | p7 << 40};
-      std::memcpy(target + 3 * x, words, sizeof words);
-    }
-    for (; x < width; ++x) {
-      const std::uint64_t colour = lookup[source[x]];
-      target[3 * x] = static_cast<std::uint8_t>(colour);
-      target[3 * x + 1] = static_cast<std::uint8_t>(colour >> 8);
-      target[3 * x + 2] = static_cast<std::uint8_t>(colour >> 16);
-    }
+    convert_row(source, target, width, lookup);
     std::memset(target + 3 * width, 0, stride - 3 * width);  // the row's padding
   }
   format_ = pf24bit;
