@@ -29,7 +29,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 cd "$bin"
 ./panelview &
 panel_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
 [[ -n "$window" ]] || { echo "the panel window did not appear"; exit 1; }
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the built panel program as a user would, on a virtual X display of its own: once in
-# a folder without the picture (the error box comes first), then in a folder that holds it. Clicks with xdotool (one of them with Shift held, one a
-# double click, one dragged out of the window before the release), then reads the lamps'
-# pixels from a screenshot taken with ImageMagick's `import`.
+# Runs the built panel program as a user would, on a virtual X display of its own: once in a
+# folder without the picture (the error box comes first), then in a folder that holds it.
+# Clicks with xdotool (one of them with Shift held, one a double click, one dragged out of the
+# window before the release), then reads the lamps' pixels from a screenshot taken with
+# ImageMagick's `import`.
 #   e2e_panel.sh PANELVIEW PICTURE
 set -euo pipefail
 program=$1
@@ -44,23 +45,24 @@ visible_panel() { xdotool search --onlyvisible --name '^Yamaha Electone HC-2$' 2
 mkdir "$scratch/empty"
 (cd "$scratch/empty" && exec "$program") >"$scratch/console.txt" 2>&1 &
 panel_pid=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^panelview$' | head -n1)
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^panelview$' | head -n1 || true)
 check "error box for a missing picture" "$([[ -n "$box" ]] && echo shown || echo missing)" "shown"
 check "no panel window while the box is open" "$(visible_panel)" ""
 if [[ -n "$box" ]]; then
   xdotool windowfocus --sync "$box" key Return
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
   check "the window opens after the box" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
 fi
 kill "$panel_pid" 2>/dev/null || true
 wait "$panel_pid" 2>/dev/null || true
 panel_pid=""
+check "nothing on the console without the picture" "$(cat "$scratch/console.txt")" ""
 
 cp "$picture" "$scratch/HC-2.bmp"
 cd "$scratch"
 "$program" >"$scratch/console.txt" 2>&1 &
 panel_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
 [[ -n "$window" ]] || { echo "the panel window did not appear"; exit 1; }
 sleep 0.5
 check "the window carries the 32 x 32 icon" \
