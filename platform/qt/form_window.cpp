@@ -32,7 +32,8 @@ void SmoothScroller::on_action(int action) {
     case QAbstractSlider::SliderPageStepAdd:
     case QAbstractSlider::SliderPageStepSub: break;
     default:
-      // Drags, the wheel and keys move at once, and take over from a glide.
+      // Drags and the wheel move at once, and take over from a glide. (The arrow and page keys
+      // take single and page steps, so they glide like clicks.)
       glide_.stop();
       return;
   }
