@@ -157,7 +157,7 @@ std::vector<good_case> good_cases() {
                    2,
                    1,
                    {green, {0, 0, 64}}});
-  // Width 4 at 24 bits has no row padding, so the conversion's last pixel per row is exact.
+  // Width 4: rows of exactly twelve bytes at 24 bits, with no padding after the last pixel.
   cases.push_back({"pal8_4x2_index_beyond_palette_is_black",
                    {.width = 4,
                     .height = 2,
