@@ -147,16 +147,23 @@ void BM_stb(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ours)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_qt)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_stb)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// Five repetitions each; the summary takes their medians, which a busy machine disturbs least.
+BENCHMARK(BM_ours)
+    ->Arg(8)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_qt)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_stb)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly();
 
-// Keeps each run's time per iteration, for the summary.
+// Keeps the median time per iteration of each benchmark, for the summary.
 class summary_reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (!run.error_occurred)
+      if (!run.error_occurred && run.aggregate_name == "median")
         milliseconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
@@ -179,7 +186,7 @@ int main(int argc, char** argv) {
 
   constexpr double goal_ms = 1.5;
   constexpr double goal_ratio = 3.0;
-  std::printf("\nDecode + conversion to 24 bits of %d x %d (goal: at most %.1f ms, %.0fx faster than Qt)\n",
+  std::printf("\nDecode + conversion to 24 bits of %d x %d, medians (goal: at most %.1f ms, %.0fx faster than Qt)\n",
               picture_width, picture_height, goal_ms, goal_ratio);
   bool all_met = true;
   for (int bits : {8, 24}) {
