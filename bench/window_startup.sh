@@ -20,13 +20,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts clients; -br gives
-# a black root window, so nothing grey is on the screen before a program draws.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# -br gives a black root window, so nothing grey is on the screen before a program draws.
+source "$root/scripts/virtual_display.sh"
+start_virtual_display "$work" 1280x1024x24 -br
 
 # A runtime folder of its own keeps Qt from noting on every start that there is none.
 mkdir -m 700 "$work/runtime"

@@ -23,12 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
-[[ -s "$scratch/display" ]] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
+source "$(dirname "$0")/../../scripts/virtual_display.sh"
+start_virtual_display "$scratch" 2048x1536x24
 
 failures=0
 check() {  # check WHAT ACTUAL EXPECTED
