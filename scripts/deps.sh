@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
-  libstb-dev mawk time
+  libstb-dev mawk time desktop-file-utils
 )
 
 missing=()
