@@ -75,8 +75,12 @@ void select_exclusive(std::int32_t i, second_press when_lit) {
     if (when_lit == second_press::puts_out) controls[i].lit = false;
     return;
   }
-  for (std::int32_t j = 0; j < controls.length(); ++j)
-    if (controls[j].group == controls[i].group) put_out(j);
+  const std::int32_t group = controls[i].group;
+  std::int32_t j = 0;
+  for (const panel_geometry::control_rec& control : controls) {
+    if (control.group == group) put_out(j);
+    ++j;
+  }
   controls[i].lit = true;
 }
 
@@ -115,11 +119,12 @@ void count_up_down(std::int32_t i) {
 }
 
 void press(std::int32_t x, std::int32_t y, platform::TShiftState shift) {
-  const std::int32_t n = controls.length();
   // Every control is tested: the table guarantees that at most one contains the point.
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (!point_in_rect(controls[i].button, x, y)) continue;
-    const std::int32_t kind = kind_of_group(controls[i].group);
+  std::int32_t i = -1;
+  for (const panel_geometry::control_rec& control : controls) {
+    ++i;
+    if (!point_in_rect(control.button, x, y)) continue;
+    const std::int32_t kind = kind_of_group(control.group);
     switch (kind) {
       case kind_toggle: toggle(i); break;
       case kind_exclusive: select_exclusive(i, second_press::keeps_lit); break;
@@ -136,11 +141,12 @@ void press(std::int32_t x, std::int32_t y, platform::TShiftState shift) {
 
 void release(std::int32_t x, std::int32_t y, platform::TShiftState shift) {
   if (shift.contains(platform::ssShift)) return;
-  const std::int32_t n = controls.length();
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (!point_in_rect(controls[i].button, x, y)) continue;
+  std::int32_t i = -1;
+  for (const panel_geometry::control_rec& control : controls) {
+    ++i;
+    if (!point_in_rect(control.button, x, y)) continue;
     // A release over any other kind of button ends the whole release.
-    if (kind_of_group(controls[i].group) != kind_momentary) return;
+    if (kind_of_group(control.group) != kind_momentary) return;
     put_out(i);
   }
 }

@@ -11,9 +11,55 @@ namespace platform {
 
 namespace {
 
-std::array<std::uint8_t, 3> bgr_of(TColor color) {
+// Eight pixels of `color` as they lie in a 24-bit row (B, G, R each): 24 bytes, three words.
+using row_pattern = std::array<std::uint64_t, 3>;
+
+row_pattern pattern_of(TColor color) {
   const rgb c = to_rgb(color);
-  return {c.blue, c.green, c.red};
+  const std::uint64_t pixel = c.blue | std::uint64_t{c.green} << 8 | std::uint64_t{c.red} << 16;
+  return {pixel | pixel << 24 | pixel << 48, pixel >> 16 | pixel << 8 | pixel << 32 | pixel << 56,
+          pixel >> 8 | pixel << 16 | pixel << 40};
+}
+
+// Fills `bytes` bytes of a row (a whole number of pixels): eight pixels at a time as three
+// word stores, then whole words, then the last bytes in pieces of four, two and one, so that
+// nothing beyond the row's end is touched. Lamps are a few dozen bytes wide, where this beats
+// a call of memcpy per row.
+void fill_row(std::uint8_t* out, std::size_t bytes, const row_pattern& pattern) {
+  // The words are copied into locals: stores through a byte pointer may alias anything, and
+  // would make the compiler load the pattern again after every store.
+  const std::uint64_t words[3] = {pattern[0], pattern[1], pattern[2]};
+  for (; bytes >= 24; bytes -= 24, out += 24) {
+    std::memcpy(out, &words[0], 8);
+    std::memcpy(out + 8, &words[1], 8);
+    std::memcpy(out + 16, &words[2], 8);
+  }
+  std::uint64_t tail = words[0];
+  if (bytes >= 8) {
+    std::memcpy(out, &words[0], 8);
+    out += 8;
+    bytes -= 8;
+    tail = words[1];
+  }
+  if (bytes >= 8) {
+    std::memcpy(out, &words[1], 8);
+    out += 8;
+    bytes -= 8;
+    tail = words[2];
+  }
+  if (bytes & 4) {
+    const auto piece = static_cast<std::uint32_t>(tail);
+    std::memcpy(out, &piece, 4);
+    out += 4;
+    tail >>= 32;
+  }
+  if (bytes & 2) {
+    const auto piece = static_cast<std::uint16_t>(tail);
+    std::memcpy(out, &piece, 2);
+    out += 2;
+    tail >>= 16;
+  }
+  if (bytes & 1) *out = static_cast<std::uint8_t>(tail);
 }
 
 // The palette entry closest to `color` (squared distance), as GDI picks it for indexed pictures.
@@ -45,11 +91,9 @@ void TCanvas::FillRect(const rect& area) {
 
   const auto width = static_cast<std::size_t>(clipped.right - clipped.left);
   if (bitmap.PixelFormat() == pf24bit) {
-    const auto bgr = bgr_of(Brush.Color);
-    std::uint8_t* first_row = bitmap.ScanLine(clipped.top) + 3 * static_cast<std::size_t>(clipped.left);
-    for (std::size_t x = 0; x < width; ++x) std::memcpy(first_row + 3 * x, bgr.data(), 3);
-    for (std::int32_t y = clipped.top + 1; y < clipped.bottom; ++y)
-      std::memcpy(bitmap.ScanLine(y) + 3 * static_cast<std::size_t>(clipped.left), first_row, 3 * width);
+    const row_pattern pattern = pattern_of(Brush.Color);
+    for (std::int32_t y = clipped.top; y < clipped.bottom; ++y)
+      fill_row(bitmap.ScanLine(y) + 3 * static_cast<std::size_t>(clipped.left), 3 * width, pattern);
   } else {
     const std::uint8_t index = nearest_index(bitmap.Palette(), Brush.Color);
     for (std::int32_t y = clipped.top; y < clipped.bottom; ++y)
