@@ -7,6 +7,10 @@
 
 #include "platform/core/exception.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -49,6 +53,38 @@ PLATFORM_NO_VECTORIZE void convert_row(const std::uint8_t* in, std::uint8_t* out
     out[2] = static_cast<std::uint8_t>(colour >> 16);
   }
 }
+
+#if defined(__x86_64__)
+// The same with SSE4.1, where the processor has it: four colours gathered into one register
+// straight from a table of 32-bit entries and packed to their 12 bytes with one shuffle. Each
+// store writes 16 bytes, of which the next store overwrites the last four, so the loop stops
+// while those still lie in the row.
+__attribute__((target("sse4.1"))) void convert_row_sse41(const std::uint8_t* in, std::uint8_t* out, std::size_t width,
+                                                         const std::array<std::uint32_t, 256>& lookup32,
+                                                         const std::array<std::uint64_t, 256>& lookup) {
+  const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const auto* p = reinterpret_cast<const int*>(lookup32.data());
+  std::size_t x = 0;
+  for (; x + 10 <= width; x += 8, in += 8, out += 24) {
+    __m128i low = _mm_cvtsi32_si128(p[in[0]]);
+    __m128i high = _mm_cvtsi32_si128(p[in[4]]);
+    low = _mm_insert_epi32(low, p[in[1]], 1);
+    high = _mm_insert_epi32(high, p[in[5]], 1);
+    low = _mm_insert_epi32(low, p[in[2]], 2);
+    high = _mm_insert_epi32(high, p[in[6]], 2);
+    low = _mm_insert_epi32(low, p[in[3]], 3);
+    high = _mm_insert_epi32(high, p[in[7]], 3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(low, pack));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_shuffle_epi8(high, pack));
+  }
+  convert_row(in, out, width - x, lookup);
+}
+
+bool has_sse41() {
+  static const bool supported = __builtin_cpu_supports("sse4.1");
+  return supported;
+}
+#endif
 
 }  // namespace
 
@@ -96,13 +132,24 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   for (std::size_t i = 0; i < palette_.size() && i < lookup.size(); ++i)
     lookup[i] = palette_[i].blue | std::uint64_t{palette_[i].green} << 8 | std::uint64_t{palette_[i].red} << 16;
 
+  std::array<std::uint32_t, 256> lookup32;
+  for (std::size_t i = 0; i < lookup.size(); ++i) lookup32[i] = static_cast<std::uint32_t>(lookup[i]);
+
   const std::size_t stride = row_bytes(width_, pf24bit);
   const auto width = static_cast<std::size_t>(width_);
   pixel_buffer converted(stride * static_cast<std::size_t>(height_));
   for (std::int32_t y = 0; y < height_; ++y) {
     const std::uint8_t* source = ScanLine(y);
     std::uint8_t* target = converted.data() + static_cast<std::size_t>(y) * stride;
+#if defined(__x86_64__)
+    if (has_sse41()) {
+      convert_row_sse41(source, target, width, lookup32, lookup);
+    } else {
+      convert_row(source, target, width, lookup);
+    }
+#else
     convert_row(source, target, width, lookup);
+#endif
     std::memset(target + 3 * width, 0, stride - 3 * width);  // the row's padding
   }
   format_ = pf24bit;
