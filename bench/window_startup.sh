@@ -12,16 +12,9 @@ for file in bin/panelview bin/HC-2.bmp bench/window_reference_panel bench/window
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# -br gives a black root window, so nothing grey is on the screen before a program draws.
 source "$root/scripts/virtual_display.sh"
+clean_up_on_exit "$work"
+# -br gives a black root window, so nothing grey is on the screen before a program draws.
 start_virtual_display "$work" 1280x1024x24 -br
 
 # A runtime folder of its own keeps Qt from noting on every start that there is none.

@@ -9,17 +9,8 @@ out="$build/panel.png"
 [[ -x "$bin/panelview" && -f "$bin/HC-2.bmp" ]] || { echo "Build first: make build"; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=""
-panel_pid=""
-cleanup() {
-  [[ -n "$panel_pid" ]] && kill "$panel_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$root/scripts/virtual_display.sh"
+clean_up_on_exit "$work"
 start_virtual_display "$work" 1280x1024x24
 
 cd "$bin"

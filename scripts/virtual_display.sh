@@ -1,7 +1,24 @@
 # Sourced by the scripts that show the panel on a virtual X display.
-#   start_virtual_display WORK_DIR SCREEN [XVFB_OPTION ...]
-# starts Xvfb with a screen of SCREEN (WxHxD), lets it pick a free display itself and waits
-# until it accepts clients, then exports DISPLAY and sets xvfb_pid for the caller's clean-up.
+
+# clean_up_on_exit WORK_DIR
+# When the script ends, however it ends, stops the program it started (panel_pid, if it set
+# one) and Xvfb (xvfb_pid), then removes WORK_DIR.
+clean_up_on_exit() {
+  cleanup_dir=$1
+  xvfb_pid=""
+  panel_pid=""
+  trap clean_up EXIT
+}
+clean_up() {
+  [[ -n "$panel_pid" ]] && kill "$panel_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$cleanup_dir"
+}
+
+# start_virtual_display WORK_DIR SCREEN [XVFB_OPTION ...]
+# Starts Xvfb with a screen of SCREEN (WxHxD), lets it pick a free display itself and waits
+# until it accepts clients, then exports DISPLAY and sets xvfb_pid.
 start_virtual_display() {
   local work=$1 screen=$2
   shift 2

@@ -13,17 +13,8 @@ for tool in Xvfb xdotool xprop import convert; do
 done
 
 scratch=$(mktemp -d)
-xvfb_pid=""
-panel_pid=""
-cleanup() {
-  [[ -n "$panel_pid" ]] && kill "$panel_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/../../scripts/virtual_display.sh"
+clean_up_on_exit "$scratch"
 start_virtual_display "$scratch" 2048x1536x24
 
 failures=0
