@@ -161,6 +161,9 @@ BENCHMARK(BM_stb)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.3)-
 // Keeps the median time per iteration of each benchmark, for the summary.
 class summary_reporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal, as the library's own reporter does, so that a log stays plain.
+  summary_reporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (!run.error_occurred && run.aggregate_name == "median")

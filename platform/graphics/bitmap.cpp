@@ -55,10 +55,16 @@ PLATFORM_NO_VECTORIZE void convert_row(const std::uint8_t* in, std::uint8_t* out
 }
 
 #if defined(__x86_64__)
+// How far ahead of the stores the conversion asks for the target's cache lines. The target is
+// usually in no cache, and fetching its lines in advance hides most of that wait; 4 KiB ahead
+// was the best distance measured.
+constexpr std::size_t prefetch_distance = 4096;
+
 // The same with SSE4.1, where the processor has it: four colours gathered into one register
-// straight from a table of 32-bit entries and packed to their 12 bytes with one shuffle. Each
-// store writes 16 bytes, of which the next store overwrites the last four, so the loop stops
-// while those still lie in the row.
+// straight from a table of 32-bit entries and packed to their 12 bytes with one shuffle. The
+// eight indices come in one 64-bit load and are taken apart two bytes at a time, through the
+// low byte and the second byte of a register. Each store writes 16 bytes, of which the next
+// store overwrites the last four, so the loop stops while those still lie in the row.
 __attribute__((target("sse4.1"))) void convert_row_sse41(const std::uint8_t* in, std::uint8_t* out, std::size_t width,
                                                          const std::array<std::uint32_t, 256>& lookup32,
                                                          const std::array<std::uint64_t, 256>& lookup) {
@@ -66,14 +72,25 @@ __attribute__((target("sse4.1"))) void convert_row_sse41(const std::uint8_t* in,
   const auto* p = reinterpret_cast<const int*>(lookup32.data());
   std::size_t x = 0;
   for (; x + 10 <= width; x += 8, in += 8, out += 24) {
-    __m128i low = _mm_cvtsi32_si128(p[in[0]]);
-    __m128i high = _mm_cvtsi32_si128(p[in[4]]);
-    low = _mm_insert_epi32(low, p[in[1]], 1);
-    high = _mm_insert_epi32(high, p[in[5]], 1);
-    low = _mm_insert_epi32(low, p[in[2]], 2);
-    high = _mm_insert_epi32(high, p[in[6]], 2);
-    low = _mm_insert_epi32(low, p[in[3]], 3);
-    high = _mm_insert_epi32(high, p[in[7]], 3);
+    // A prefetch never faults, so it may point past the end of the buffer.
+    __builtin_prefetch(out + prefetch_distance, 1);
+    std::uint64_t first;  // its two low bytes: indices 0 and 1; after the shift, 2 and 3
+    std::memcpy(&first, in, 8);
+    std::uint64_t second = first >> 32;  // likewise indices 4 and 5, then 6 and 7
+    // The empty statements keep the compiler from folding the shifts by 16 into wider ones
+    // from the original value, which would cost an extra copy and shift for every index.
+    asm("" : "+r"(second));
+    __m128i low = _mm_cvtsi32_si128(p[first & 0xFF]);
+    __m128i high = _mm_cvtsi32_si128(p[second & 0xFF]);
+    low = _mm_insert_epi32(low, p[first >> 8 & 0xFF], 1);
+    high = _mm_insert_epi32(high, p[second >> 8 & 0xFF], 1);
+    first >>= 16;
+    second >>= 16;
+    asm("" : "+r"(first), "+r"(second));
+    low = _mm_insert_epi32(low, p[first & 0xFF], 2);
+    high = _mm_insert_epi32(high, p[second & 0xFF], 2);
+    low = _mm_insert_epi32(low, p[first >> 8 & 0xFF], 3);
+    high = _mm_insert_epi32(high, p[second >> 8 & 0xFF], 3);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(low, pack));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_shuffle_epi8(high, pack));
   }
