@@ -4,6 +4,7 @@
 // After the runs a summary gives each time and how many times faster our reader is.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stb_image.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -127,6 +128,14 @@ void BM_ours(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(page_faults() - faults_before), benchmark::Counter::kAvgIterations);
 }
 
+// The same, but every buffer is fresh memory from the system, as at the program's start: each
+// large allocation is mapped anew, so its pages fault in as they are first written. This
+// changes the allocator for good, so it runs after all the others.
+void BM_ours_fresh(benchmark::State& state) {
+  ::mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  BM_ours(state);
+}
+
 void BM_qt(benchmark::State& state) {
   const QString path = QString::fromStdString(picture_files()[static_cast<int>(state.range(0))]);
   for (auto _ : state) {
@@ -157,6 +166,13 @@ BENCHMARK(BM_ours)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_qt)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_stb)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ours_fresh)
+    ->Arg(8)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // Keeps the median time per iteration of each benchmark, for the summary.
 class summary_reporter : public benchmark::ConsoleReporter {
@@ -204,6 +220,11 @@ int main(int argc, char** argv) {
                 qt / ours, stb, stb / ours, met ? "goal met" : "GOAL MISSED");
   }
   std::printf("%s\n", all_met ? "All goals met." : "Some goals missed.");
+  for (int bits : {8, 24}) {
+    const std::string name = "BM_ours_fresh/" + std::to_string(bits);
+    if (reporter.milliseconds.contains(name))
+      std::printf("  %2d bpp into fresh memory, as at start-up: %.3f ms\n", bits, reporter.milliseconds[name]);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -97,6 +97,17 @@ __attribute__((target("sse4.1"))) void convert_row_sse41(const std::uint8_t* in,
   convert_row(in, out, width - x, lookup);
 }
 
+// A prefetch into a page that is not mapped yet is dropped, but only after a page walk that
+// fails; in a virtual machine that made the first conversion into fresh memory eight times
+// slower. So the target's pages are mapped ahead of the prefetches, by writing a zero into
+// each (the conversion overwrites it later). `mapped` is where the mapping so far ends, and
+// every page below `end` ends up written to; the new end is returned.
+std::size_t map_pages(std::uint8_t* target, std::size_t mapped, std::size_t end) {
+  constexpr std::size_t page_bytes = 4096;
+  for (; mapped < end; mapped += page_bytes) *static_cast<volatile std::uint8_t*>(target + mapped) = 0;
+  return mapped;
+}
+
 bool has_sse41() {
   static const bool supported = __builtin_cpu_supports("sse4.1");
   return supported;
@@ -155,11 +166,14 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   const std::size_t stride = row_bytes(width_, pf24bit);
   const auto width = static_cast<std::size_t>(width_);
   pixel_buffer converted(stride * static_cast<std::size_t>(height_));
+  [[maybe_unused]] std::size_t mapped = 0;
   for (std::int32_t y = 0; y < height_; ++y) {
     const std::uint8_t* source = ScanLine(y);
     std::uint8_t* target = converted.data() + static_cast<std::size_t>(y) * stride;
 #if defined(__x86_64__)
     if (has_sse41()) {
+      const std::size_t row_end = (static_cast<std::size_t>(y) + 1) * stride;
+      mapped = map_pages(converted.data(), mapped, std::min(converted.size(), row_end + 2 * prefetch_distance));
       convert_row_sse41(source, target, width, lookup32, lookup);
     } else {
       convert_row(source, target, width, lookup);
