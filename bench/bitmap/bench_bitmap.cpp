@@ -156,23 +156,15 @@ void BM_stb(benchmark::State& state) {
   }
 }
 
-// Five repetitions each; the summary takes their medians, which a busy machine disturbs least.
-BENCHMARK(BM_ours)
-    ->Arg(8)
-    ->Arg(24)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_qt)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_stb)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_ours_fresh)
-    ->Arg(8)
-    ->Arg(24)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+// Both depths, five repetitions each; the summary takes their medians, which a busy machine
+// disturbs least.
+void at_both_depths(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly();
+}
+BENCHMARK(BM_ours)->Apply(at_both_depths);
+BENCHMARK(BM_qt)->Apply(at_both_depths);
+BENCHMARK(BM_stb)->Apply(at_both_depths);
+BENCHMARK(BM_ours_fresh)->Apply(at_both_depths);
 
 // Keeps the median time per iteration of each benchmark, for the summary.
 class summary_reporter : public benchmark::ConsoleReporter {
