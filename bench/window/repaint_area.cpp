@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
-#include <QPaintEvent>
 #include <QRegion>
 #include <QTemporaryDir>
 
@@ -18,6 +16,7 @@
 #include "panelview/Unit1_form.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/qt_convert.h"
+#include "tests/window/paint_recorder.h"
 
 namespace {
 
@@ -26,16 +25,6 @@ long long area(const QRegion& region) {
   for (const QRect& r : region) total += static_cast<long long>(r.width()) * r.height();
   return total;
 }
-
-// Adds up the regions that a widget paints.
-class PaintCounter : public QObject {
- public:
-  QRegion painted;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
-    return false;
-  }
-};
 
 }  // namespace
 
@@ -64,8 +53,8 @@ int main(int argc, char** argv) {
     filled += platform::qt::to_qrect(changed);
     show_change(changed);
   };
-  PaintCounter counter;
-  image.installEventFilter(&counter);
+  PaintRecorder recorder;
+  image.installEventFilter(&recorder);
 
   long long presses = 0, total_filled = 0, total_painted = 0, worst_excess = 0, outside = 0;
   for (int pass = 0; pass < 3; ++pass) {
@@ -73,17 +62,17 @@ int main(int argc, char** argv) {
       const platform::rect b = Unit1::controls[i].button;
       const int x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
       filled = QRegion();
-      counter.painted = QRegion();
+      recorder.painted = QRegion();
       form.Image1->OnMouseDown(form.Image1, platform::mbLeft, {platform::ssLeft}, x, y);
       form.Image1->OnMouseUp(form.Image1, platform::mbLeft, {}, x, y);
       QCoreApplication::processEvents();
       QRegion allowed;
       for (const QRect& r : filled) allowed += r.adjusted(-1, -1, 1, 1);
-      const QRegion beyond = counter.painted - allowed;
+      const QRegion beyond = recorder.painted - allowed;
       ++presses;
       total_filled += area(filled);
-      total_painted += area(counter.painted);
-      worst_excess = std::max(worst_excess, area(counter.painted) - area(filled));
+      total_painted += area(recorder.painted);
+      worst_excess = std::max(worst_excess, area(recorder.painted) - area(filled));
       if (!beyond.isEmpty()) ++outside;
     }
   }
@@ -94,7 +83,7 @@ int main(int argc, char** argv) {
   std::printf("  presses that repainted beyond their lamps plus a pixel: %lld (goal: 0)\n", outside);
 
   form.Image1->Canvas().OnChange = show_change;
-  image.removeEventFilter(&counter);
+  image.removeEventFilter(&recorder);
   Unit1::finalize();
   platform::Application->Done();
   return 0;

@@ -25,6 +25,7 @@
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
 #include "platform/qt/peers.h"
+#include "tests/window/paint_recorder.h"
 #include "tools/bmp_writer.h"
 
 using platform::TShiftState;
@@ -366,16 +367,6 @@ void WindowFormTest::presses_and_releases_drive_the_rules() {
 }
 
 namespace {
-
-// Collects the regions a widget paints.
-class PaintRecorder : public QObject {
- public:
-  QRegion painted;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
-    return false;
-  }
-};
 
 QRegion lamps(std::initializer_list<int> indices) {
   QRegion region;
