@@ -22,6 +22,13 @@ class ERangeError : public Exception {
   ERangeError() : Exception("Range check error") {}
 };
 
+// Memory could not be had for what the program was asked to do (a picture too large for the
+// memory that is left, say); the program goes on without it.
+class EOutOfMemory : public Exception {
+ public:
+  EOutOfMemory() : Exception("Out of memory") {}
+};
+
 // Throws ERangeError unless 0 <= index < size; returns the index as a size.
 inline std::size_t checked_index(std::int64_t index, std::size_t size) {
   if (index < 0 || static_cast<std::uint64_t>(index) >= size) throw ERangeError();
