@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/core/fast_paths.h"
+
 namespace MidiDoen {
 
 namespace {
@@ -20,6 +22,10 @@ struct LineHead {
   bool has_colon = false;
 
   void operator()(const char* data, std::size_t count) {
+    if (!platform::fast_paths::enabled()) {
+      take_plainly(data, count);
+      return;
+    }
     if (length == 0 && count >= sizeof text) {
       // The whole head from the first piece, as it comes for nearly every line.
       std::memcpy(text, data, sizeof text);
@@ -37,6 +43,14 @@ struct LineHead {
       }
     }
     has_colon = count > near && std::memchr(data + near, ':', count - near) != nullptr;
+  }
+
+  // The plain twin of the above: one character at a time.
+  void take_plainly(const char* data, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (length < sizeof text) text[length++] = data[i];
+      if (data[i] == ':') has_colon = true;
+    }
   }
 
   // Characters first to last (1-based) that the line has, possibly none.

@@ -1,5 +1,8 @@
-// libFuzzer entry point for the bitmap decoder: any bytes as a bitmap file, then the
-// conversion to 24 bits and a fill, as the panel program does with its picture.
+// libFuzzer entry point for the bitmap reader: any bytes as a bitmap file, read through the
+// same path that TPicture::LoadFromFile takes for a file on disk (the decoder asking its
+// source for the headers, the palette and the pixel data at the offsets the headers give,
+// uncompressed 8 and 24-bit rows read straight into place), here from bytes in memory; then
+// the conversion to 24 bits and a fill, as the panel program does with its picture.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::TBitmap bitmap;
   try {
-    platform::bmp::decode(std::span<const std::uint8_t>(data, size), bitmap);
+    platform::bmp::memory_source source(std::span<const std::uint8_t>(data, size));
+    platform::bmp::decode(source, bitmap);
   } catch (const platform::EInvalidGraphic&) {
     return 0;
   } catch (const platform::EReadError&) {

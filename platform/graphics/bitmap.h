@@ -14,17 +14,9 @@
 
 namespace platform {
 
-enum class TPixelFormat : std::uint8_t {
-  pfDevice,
-  pf1bit,
-  pf4bit,
-  pf8bit,
-  pf15bit,
-  pf16bit,
-  pf24bit,
-  pf32bit,
-  pfCustom
-};
+// The formats a picture can hold: what the bitmap reader gives (the indexed formats keep the
+// depth of the file) and the one every picture is converted to.
+enum class TPixelFormat : std::uint8_t { pf1bit, pf4bit, pf8bit, pf24bit };
 using enum TPixelFormat;
 
 // One palette entry, in the order a bitmap file stores it.
@@ -48,8 +40,8 @@ class TBitmap {
   bool Empty() const noexcept { return width_ == 0 || height_ == 0; }
 
   TPixelFormat PixelFormat() const noexcept { return format_; }
-  // Converts the pixels to `format`. Only pf24bit is a target; a picture that already has
-  // it is left as it is.
+  // Converts the pixels to `format`. Only pf24bit is a target, from an indexed format; a
+  // picture that already has `format` is left as it is, and any other change throws Exception.
   void SetPixelFormat(TPixelFormat format);
 
   // A picture of the given size in pf24bit with every pixel black.

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/graphics/graphics_errors.h"
@@ -12,8 +13,8 @@ namespace platform::bmp {
 
 namespace {
 
-// Reads little-endian values from the file's bytes and knows how many remain; a read that
-// would pass the end raises EReadError, so nothing is ever read outside the file.
+// Reads little-endian values from bytes already read and knows how many remain; a read that
+// would pass their end raises EReadError, so nothing is ever read outside them.
 class cursor {
  public:
   cursor(std::span<const std::uint8_t> bytes, std::size_t position)
@@ -39,13 +40,6 @@ class cursor {
     return value;
   }
   std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-  // The next `count` bytes.
-  std::span<const std::uint8_t> take(std::size_t count) {
-    need(count);
-    const auto part = bytes_.subspan(position_, count);
-    position_ += count;
-    return part;
-  }
   void skip(std::size_t count) {
     need(count);
     position_ += count;
@@ -60,7 +54,16 @@ class cursor {
   std::size_t position_;
 };
 
-constexpr std::uint64_t file_header_bytes = 14;
+// Fills `into` from `offset` of the source; a source that ends first raises EReadError.
+void read_exactly(byte_source& source, std::uint64_t offset, std::span<std::uint8_t> into) {
+  if (source.read_at(offset, into) != into.size()) throw EReadError();
+}
+
+constexpr std::size_t file_header_bytes = 14;
+// The longest bitmap header, the version 5 info header.
+constexpr std::size_t max_header_bytes = 124;
+// The buffer through which the rows that need decoding and the run-length codes are read.
+constexpr std::size_t read_buffer_bytes = 64 * 1024;
 
 // The values of the compression field.
 enum compression : std::uint32_t {
@@ -99,13 +102,16 @@ header_kind kind_of_header(std::uint32_t size) {
   throw EInvalidGraphic();
 }
 
-// Reads the file header and the bitmap header from `file`, the first bytes of a file of
-// `file_size` bytes (all of it, or at least everything before the pixels), and refuses every
+// Reads the file header, the bitmap header and any masks that follow it, and refuses every
 // impossible or oversized picture before anything is allocated.
-header read_header(std::span<const std::uint8_t> file, std::uint64_t file_size) {
+header read_header(byte_source& source) {
+  const std::uint64_t file_size = source.size();
+  std::array<std::uint8_t, file_header_bytes + max_header_bytes> head{};
+  // The file header and the size of the bitmap header, as far as the file has them.
+  const std::size_t start = source.read_at(0, std::span(head).first(file_header_bytes + 4));
   // A file shorter than the file header ends before its header does.
-  if (file.size() < file_header_bytes) throw EReadError();
-  cursor in(file, 0);
+  if (start < file_header_bytes) throw EReadError();
+  cursor in(std::span<const std::uint8_t>(head).first(start), 0);
   if (in.u8() != 'B' || in.u8() != 'M') throw EInvalidGraphic();
   in.skip(8);  // bfSize (the real size of the file is what counts), bfReserved1, bfReserved2
   header h;
@@ -113,9 +119,9 @@ header read_header(std::span<const std::uint8_t> file, std::uint64_t file_size) 
   const std::uint32_t header_size = in.u32();
   h.kind = kind_of_header(header_size);
   // The whole bitmap header must be in the file.
-  if (header_size - 4 > in.remaining()) throw EReadError();
+  read_exactly(source, file_header_bytes + 4, std::span(head).subspan(file_header_bytes + 4, header_size - 4));
 
-  cursor fields(file.first(file_header_bytes + header_size), file_header_bytes + 4);
+  cursor fields(std::span<const std::uint8_t>(head).first(file_header_bytes + header_size), file_header_bytes + 4);
   if (h.kind == header_kind::core) {
     h.width = fields.u16();   // bcWidth, unsigned
     h.height = fields.u16();  // bcHeight, unsigned: always bottom-up
@@ -165,15 +171,16 @@ header read_header(std::span<const std::uint8_t> file, std::uint64_t file_size) 
   if (h.compression == bi_bitfields || h.compression == bi_alphabitfields) {
     if (header_size >= 52) {
       // The masks are part of the newer headers.
-      cursor masks(file, file_header_bytes + 40);
+      cursor masks(head, file_header_bytes + 40);
       for (auto& mask : h.masks) mask = masks.u32();
     } else {
       // After an info header the masks follow it: red, green, blue and, with alpha bit
       // fields, alpha; they must be in the file.
-      cursor masks(file, h.palette_offset);
+      const std::size_t mask_count = h.compression == bi_alphabitfields ? 4 : 3;
+      std::array<std::uint8_t, 16> bytes{};
+      read_exactly(source, h.palette_offset, std::span(bytes).first(4 * mask_count));
+      cursor masks(bytes, 0);
       for (auto& mask : h.masks) mask = masks.u32();
-      const std::uint64_t mask_count = h.compression == bi_alphabitfields ? 4 : 3;
-      if (mask_count == 4) masks.u32();
       h.palette_offset += 4 * mask_count;
     }
   } else if (bits == 16) {
@@ -190,13 +197,16 @@ header read_header(std::span<const std::uint8_t> file, std::uint64_t file_size) 
 
 // The palette: biClrUsed entries or, when that is zero (or absent), 2^bits; never more than
 // 2^bits and never more than fit between the headers and the pixels. Indices beyond it show black.
-std::vector<TRGBQuad> read_palette(std::span<const std::uint8_t> file, const header& h) {
+std::vector<TRGBQuad> read_palette(byte_source& source, const header& h) {
   std::uint64_t count = std::uint64_t{1} << h.bits;
   if (h.kind != header_kind::core && h.colors_used != 0) count = std::min<std::uint64_t>(count, h.colors_used);
   count = std::min(count, (h.pixel_offset - h.palette_offset) / h.palette_entry_bytes);
 
+  // All of it lies before the pixels, inside the file.
+  std::array<std::uint8_t, 256 * 4> bytes;
+  read_exactly(source, h.palette_offset, std::span(bytes).first(count * h.palette_entry_bytes));
   std::vector<TRGBQuad> palette(count);
-  cursor in(file, h.palette_offset);  // all of it lies before the pixels, inside the file
+  cursor in(bytes, 0);
   for (TRGBQuad& entry : palette) {
     entry.blue = in.u8();
     entry.green = in.u8();
@@ -238,69 +248,150 @@ std::uint64_t file_row_bytes(std::int64_t width, std::uint16_t bits) {
   return (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
 }
 
-// Uncompressed pixels: palette indices (one byte per pixel) for 1, 4 and 8 bits, B, G, R for
-// the others. The caller has checked that all rows are in the file.
-void decode_rows(std::span<const std::uint8_t> file, const header& h, pixel_buffer& out, std::size_t stride) {
+// The bytes of uncompressed pixel data that must be in the file: every row, though the last
+// row's padding may be missing.
+std::uint64_t needed_row_bytes(const header& h) {
+  const std::uint64_t last_row = (static_cast<std::uint64_t>(h.width) * h.bits + 7) / 8;
+  return file_row_bytes(h.width, h.bits) * static_cast<std::uint64_t>(h.height - 1) + last_row;
+}
+
+// Uncompressed 8 or 24-bit rows, whose file rows are padded exactly like the bitmap's rows:
+// read straight into place with scattered reads, so that bottom-up files fill the buffer from
+// its last row up and top-down files from its first row down. `needed` bytes are read.
+void read_rows_into_place(byte_source& source, const header& h, pixel_buffer& out, std::size_t stride,
+                          std::uint64_t needed) {
+  const auto height = static_cast<std::size_t>(h.height);
+  const std::size_t pixel_bytes = static_cast<std::size_t>(h.width) * (h.bits / 8);
+  // The last row's padding may be missing from the file.
+  const auto last_row_bytes = static_cast<std::size_t>(needed - std::uint64_t{stride} * (height - 1));
+
+  constexpr std::size_t rows_per_read = 1024;
+  std::array<std::span<std::uint8_t>, rows_per_read> pieces;
+  std::uint64_t offset = h.pixel_offset;
+  for (std::size_t first = 0; first < height; first += rows_per_read) {
+    const std::size_t count = std::min(rows_per_read, height - first);
+    std::size_t wanted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t file_row = first + i;
+      const std::size_t row = h.top_down ? file_row : height - 1 - file_row;
+      pieces[i] = {out.data() + row * stride, file_row == height - 1 ? last_row_bytes : stride};
+      wanted += pieces[i].size();
+    }
+    if (source.read_pieces_at(offset, std::span(pieces).first(count)) != wanted) throw EReadError();
+    offset += wanted;
+  }
+  // The padding as zeros, whatever the file holds there.
+  for (std::size_t row = 0; row < height; ++row)
+    std::memset(out.data() + row * stride + pixel_bytes, 0, stride - pixel_bytes);
+}
+
+// Uncompressed rows of 1, 4, 16 or 32 bits: palette indices (one byte per pixel) for 1 and 4
+// bits, B, G, R for the others. The rows are read in order, as many whole rows at a time as
+// fit in a buffer of read_buffer_bytes (at least one); `needed` bytes are read in all.
+void decode_rows(byte_source& source, const header& h, pixel_buffer& out, std::size_t stride, std::uint64_t needed) {
   const auto width = static_cast<std::size_t>(h.width);
   const auto height = static_cast<std::size_t>(h.height);
   const auto file_stride = static_cast<std::size_t>(file_row_bytes(h.width, h.bits));
   const channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]);
   const bool plain32 = h.masks == std::array<std::uint32_t, 3>{0xFF0000, 0x00FF00, 0x0000FF};
 
-  for (std::size_t y = 0; y < height; ++y) {
-    const std::size_t file_row = h.top_down ? y : height - 1 - y;
-    const std::uint8_t* source = file.data() + h.pixel_offset + file_row * file_stride;
-    std::uint8_t* target = out.data() + y * stride;
-    std::size_t used = width;
-    switch (h.bits) {
-      case 1:
-        for (std::size_t x = 0; x < width; ++x) target[x] = (source[x / 8] >> (7 - x % 8)) & 1;
-        break;
-      case 4:
-        for (std::size_t x = 0; x < width; ++x) target[x] = (source[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F;
-        break;
-      case 8: std::memcpy(target, source, width); break;
-      case 24:
-        std::memcpy(target, source, 3 * width);
-        used = 3 * width;
-        break;
-      case 16:
-        for (std::size_t x = 0; x < width; ++x) {
-          const std::uint32_t pixel = source[2 * x] | source[2 * x + 1] << 8;
-          target[3 * x] = blue(pixel);
-          target[3 * x + 1] = green(pixel);
-          target[3 * x + 2] = red(pixel);
-        }
-        used = 3 * width;
-        break;
-      case 32:
-        if (plain32) {
-          for (std::size_t x = 0; x < width; ++x) std::memcpy(target + 3 * x, source + 4 * x, 3);
-        } else {
+  const std::size_t rows_per_read = std::max<std::size_t>(1, read_buffer_bytes / file_stride);
+  pixel_buffer buffer(static_cast<std::size_t>(std::min<std::uint64_t>(rows_per_read * file_stride, needed)));
+  for (std::size_t first = 0; first < height; first += rows_per_read) {
+    const std::uint64_t start = std::uint64_t{first} * file_stride;
+    const auto bytes = static_cast<std::size_t>(std::min<std::uint64_t>(rows_per_read * file_stride, needed - start));
+    read_exactly(source, h.pixel_offset + start, std::span(buffer).first(bytes));
+
+    for (std::size_t file_row = first; file_row < std::min(height, first + rows_per_read); ++file_row) {
+      const std::uint8_t* in = buffer.data() + (file_row - first) * file_stride;
+      std::uint8_t* target = out.data() + (h.top_down ? file_row : height - 1 - file_row) * stride;
+      std::size_t used = 3 * width;
+      switch (h.bits) {
+        case 1:
+          for (std::size_t x = 0; x < width; ++x) target[x] = (in[x / 8] >> (7 - x % 8)) & 1;
+          used = width;
+          break;
+        case 4:
+          for (std::size_t x = 0; x < width; ++x) target[x] = (in[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F;
+          used = width;
+          break;
+        case 16:
           for (std::size_t x = 0; x < width; ++x) {
-            std::uint32_t pixel = 0;
-            std::memcpy(&pixel, source + 4 * x, 4);  // little-endian, as the file stores it
+            const std::uint32_t pixel = in[2 * x] | in[2 * x + 1] << 8;
             target[3 * x] = blue(pixel);
             target[3 * x + 1] = green(pixel);
             target[3 * x + 2] = red(pixel);
           }
-        }
-        used = 3 * width;
-        break;
-      default: break;
+          break;
+        default:  // 32
+          if (plain32) {
+            for (std::size_t x = 0; x < width; ++x) std::memcpy(target + 3 * x, in + 4 * x, 3);
+          } else {
+            for (std::size_t x = 0; x < width; ++x) {
+              std::uint32_t pixel = 0;
+              std::memcpy(&pixel, in + 4 * x, 4);  // little-endian, as the file stores it
+              target[3 * x] = blue(pixel);
+              target[3 * x + 1] = green(pixel);
+              target[3 * x + 2] = red(pixel);
+            }
+          }
+      }
+      std::memset(target + used, 0, stride - used);  // the row's padding
     }
-    std::memset(target + used, 0, stride - used);  // the row's padding
   }
 }
+
+// The run-length codes of a picture, read in order from `begin` up to `end` of the source
+// through a buffer of read_buffer_bytes (or the whole stream when it is shorter). Like a
+// cursor, it knows how many bytes remain and raises EReadError on a read past the end.
+class code_stream {
+ public:
+  code_stream(byte_source& source, std::uint64_t begin, std::uint64_t end)
+      : source_(source),
+        position_(begin),
+        end_(end),
+        buffer_(static_cast<std::size_t>(std::min<std::uint64_t>(end - begin, read_buffer_bytes))) {}
+
+  std::uint64_t remaining() const noexcept { return end_ - position_; }
+
+  std::uint8_t u8() { return take(1)[0]; }
+  // The next `count` bytes, at most 255: valid until the next call.
+  std::span<const std::uint8_t> take(std::size_t count) {
+    if (count > remaining()) throw EReadError();
+    if (count > filled_ - next_) refill();
+    const auto part = std::span<const std::uint8_t>(buffer_).subspan(next_, count);
+    next_ += count;
+    position_ += count;
+    return part;
+  }
+  void skip(std::size_t count) { take(count); }
+
+ private:
+  // Keeps the bytes not yet taken, at the front, and reads as many after them as fit.
+  void refill() {
+    const std::size_t kept = filled_ - next_;
+    std::memmove(buffer_.data(), buffer_.data() + next_, kept);
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - kept, remaining() - kept));
+    read_exactly(source_, position_ + kept, std::span(buffer_).subspan(kept, wanted));
+    filled_ = kept + wanted;
+    next_ = 0;
+  }
+
+  byte_source& source_;
+  std::uint64_t position_;  // the source offset of the next byte to take
+  std::uint64_t end_;
+  pixel_buffer buffer_;
+  std::size_t next_ = 0;    // the next byte to take in buffer_
+  std::size_t filled_ = 0;  // the bytes of buffer_ that hold data
+};
 
 // Run-length encoded palette indices (RLE8 or RLE4) into `out`, which starts all zero. Runs
 // are clipped at the end of their row (they never wrap) and codes that move outside the
 // picture write nothing; pixels that the codes skip keep index 0.
-void decode_rle(std::span<const std::uint8_t> data, const header& h, pixel_buffer& out, std::size_t stride) {
+void decode_rle(code_stream& in, const header& h, pixel_buffer& out, std::size_t stride) {
   const std::int64_t width = h.width;
   const std::int64_t height = h.height;
   const bool four_bits = h.compression == bi_rle4;
-  cursor in(data, 0);
   std::int64_t x = 0;
   std::int64_t row = 0;  // counted from the bottom, as the codes go
 
@@ -354,70 +445,85 @@ void decode_rle(std::span<const std::uint8_t> data, const header& h, pixel_buffe
   }
 }
 
-TPixelFormat indexed_format(std::uint16_t bits) { return bits == 1 ? pf1bit : bits == 4 ? pf4bit : pf8bit; }
-
-// The bytes of uncompressed pixel data that must be in the file: every row, though the last
-// row's padding may be missing.
-std::uint64_t needed_row_bytes(const header& h) {
-  const std::uint64_t last_row = (static_cast<std::uint64_t>(h.width) * h.bits + 7) / 8;
-  return file_row_bytes(h.width, h.bits) * static_cast<std::uint64_t>(h.height - 1) + last_row;
+// The longest run-length stream that a picture of its size can need, in bytes. The dearest
+// way to set a pixel in either encoding costs two bytes: an encoded run of one pixel, or an
+// absolute run of three pixels with its padding (RLE8: 2 + 3 + 1 bytes; RLE4: 2 + 2). So an
+// encoder that sets every pixel once, each as dearly as possible, and ends every row with an
+// end-of-line code (two bytes) and the picture with an end-of-bitmap code (two bytes) writes
+// height x (2 x width + 2) + 2 bytes; the bytes after that are never read. A stream that
+// has not finished the picture by then ends there, as one cut short.
+std::uint64_t max_rle_stream_bytes(const header& h) {
+  return static_cast<std::uint64_t>(h.height) * (2 * static_cast<std::uint64_t>(h.width) + 2) + 2;
 }
 
-}  // namespace
+TPixelFormat indexed_format(std::uint16_t bits) { return bits == 1 ? pf1bit : bits == 4 ? pf4bit : pf8bit; }
 
-void decode(std::span<const std::uint8_t> file, TBitmap& target) {
-  const header h = read_header(file, file.size());
+void decode_picture(byte_source& source, TBitmap& target) {
+  const header h = read_header(source);
   const bool indexed = h.bits <= 8;
   const TPixelFormat format = indexed ? indexed_format(h.bits) : pf24bit;
   const auto width = static_cast<std::int32_t>(h.width);
   const auto height = static_cast<std::int32_t>(h.height);
   const std::size_t stride = TBitmap::row_bytes(width, format);
   const auto buffer_bytes = stride * static_cast<std::size_t>(height);
-  std::vector<TRGBQuad> palette = indexed ? read_palette(file, h) : std::vector<TRGBQuad>{};
-  const auto data = file.subspan(static_cast<std::size_t>(h.pixel_offset));
+  std::vector<TRGBQuad> palette = indexed ? read_palette(source, h) : std::vector<TRGBQuad>{};
+  const std::uint64_t data_bytes = source.size() - h.pixel_offset;  // from the pixels to the end
 
   pixel_buffer pixels;
   if (h.compression == bi_rle8 || h.compression == bi_rle4) {
+    const std::uint64_t stream_bytes = std::min(data_bytes, max_rle_stream_bytes(h));
     // A few bytes of codes can describe a huge picture; refuse one whose pixels are out of
     // all proportion to its data, so that a tiny file cannot claim hundreds of megabytes.
     constexpr std::uint64_t always_allowed = std::uint64_t{1} << 22;
     constexpr std::uint64_t pixels_per_byte = 1024;
     const std::uint64_t pixel_count = static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height);
-    if (pixel_count > std::max<std::uint64_t>(always_allowed, pixels_per_byte * data.size())) throw EInvalidGraphic();
+    if (pixel_count > std::max<std::uint64_t>(always_allowed, pixels_per_byte * stream_bytes)) throw EInvalidGraphic();
     pixels.assign(buffer_bytes, 0);
-    decode_rle(data, h, pixels, stride);
+    code_stream codes(source, h.pixel_offset, h.pixel_offset + stream_bytes);
+    decode_rle(codes, h, pixels, stride);
   } else {
     // Every row must be in the file before the buffer is made.
-    if (needed_row_bytes(h) > data.size()) throw EReadError();
+    const std::uint64_t needed = needed_row_bytes(h);
+    if (needed > data_bytes) throw EReadError();
     pixels.resize(buffer_bytes);
-    decode_rows(file, h, pixels, stride);
+    if (h.bits == 8 || h.bits == 24)
+      read_rows_into_place(source, h, pixels, stride, needed);
+    else
+      decode_rows(source, h, pixels, stride, needed);
   }
   target.Assign(width, height, format, std::move(pixels), std::move(palette));
 }
 
-std::optional<row_plan> plan_rows(std::span<const std::uint8_t> head, std::uint64_t file_size) {
-  // Only when everything before the pixels is at hand; the rest goes through decode().
-  if (head.size() < file_header_bytes) return std::nullopt;
-  cursor offset(head, 10);
-  if (offset.u32() > head.size()) return std::nullopt;
+}  // namespace
 
-  const header h = read_header(head, file_size);
-  if (h.compression != bi_rgb || (h.bits != 8 && h.bits != 24)) return std::nullopt;
-  // Every row must be in the file before the buffer is made.
-  const std::uint64_t needed = needed_row_bytes(h);
-  if (needed > file_size - h.pixel_offset) throw EReadError();
+std::size_t memory_source::read_at(std::uint64_t offset, std::span<std::uint8_t> into) {
+  if (offset >= bytes_.size()) return 0;
+  const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), bytes_.size() - offset));
+  std::memcpy(into.data(), bytes_.data() + offset, count);
+  return count;
+}
 
-  row_plan plan;
-  plan.width = static_cast<std::int32_t>(h.width);
-  plan.height = static_cast<std::int32_t>(h.height);
-  plan.format = h.bits == 8 ? pf8bit : pf24bit;
-  if (h.bits == 8) plan.palette = read_palette(head, h);
-  plan.pixel_offset = h.pixel_offset;
-  plan.stride = TBitmap::row_bytes(plan.width, plan.format);
-  plan.pixel_bytes = static_cast<std::size_t>(h.width) * (h.bits / 8);
-  plan.top_down = h.top_down;
-  plan.data_bytes = static_cast<std::size_t>(needed);
-  return plan;
+std::size_t memory_source::read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) {
+  std::size_t done = 0;
+  for (const std::span<std::uint8_t> piece : pieces) {
+    const std::size_t count = read_at(offset + done, piece);
+    done += count;
+    if (count < piece.size()) break;
+  }
+  return done;
+}
+
+void decode(byte_source& source, TBitmap& target) {
+  try {
+    decode_picture(source, target);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory();
+  }
+}
+
+void decode(std::span<const std::uint8_t> file, TBitmap& target) {
+  memory_source source(file);
+  decode(source, target);
 }
 
 }  // namespace platform::bmp

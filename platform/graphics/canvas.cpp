@@ -1,15 +1,23 @@
+// The canvas fill: clipping to the picture, then 24-bit rows filled word by word (with a plain
+// twin, pixel by pixel) and indexed rows with the palette entry nearest to the brush colour.
+
 #include "platform/graphics/canvas.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
+#include "platform/core/fast_paths.h"
 #include "platform/graphics/bitmap.h"
 
 namespace platform {
 
 namespace {
+
+// The word-wise fill lays its words down byte for byte as they lie in memory.
+static_assert(std::endian::native == std::endian::little);
 
 // Eight pixels of `color` as they lie in a 24-bit row (B, G, R each): 24 bytes, three words.
 using row_pattern = std::array<std::uint64_t, 3>;
@@ -62,6 +70,15 @@ void fill_row(std::uint8_t* out, std::size_t bytes, const row_pattern& pattern) 
   if (bytes & 1) *out = static_cast<std::uint8_t>(tail);
 }
 
+// The plain twin of fill_row: `pixels` pixels, one pixel at a time.
+void fill_row_plain(std::uint8_t* out, std::size_t pixels, const rgb& colour) {
+  for (; pixels > 0; --pixels, out += 3) {
+    out[0] = colour.blue;
+    out[1] = colour.green;
+    out[2] = colour.red;
+  }
+}
+
 // The palette entry closest to `color` (squared distance), as GDI picks it for indexed pictures.
 std::uint8_t nearest_index(std::span<const TRGBQuad> palette, TColor color) {
   const rgb c = to_rgb(color);
@@ -90,14 +107,19 @@ void TCanvas::FillRect(const rect& area) {
   if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) return;
 
   const auto width = static_cast<std::size_t>(clipped.right - clipped.left);
-  if (bitmap.PixelFormat() == pf24bit) {
+  if (bitmap.PixelFormat() != pf24bit) {
+    // A picture not yet converted keeps its indices: the fill takes the palette's nearest colour.
+    const std::uint8_t index = nearest_index(bitmap.Palette(), Brush.Color);
+    for (std::int32_t y = clipped.top; y < clipped.bottom; ++y)
+      std::memset(bitmap.ScanLine(y) + clipped.left, index, width);
+  } else if (fast_paths::enabled()) {
     const row_pattern pattern = pattern_of(Brush.Color);
     for (std::int32_t y = clipped.top; y < clipped.bottom; ++y)
       fill_row(bitmap.ScanLine(y) + 3 * static_cast<std::size_t>(clipped.left), 3 * width, pattern);
   } else {
-    const std::uint8_t index = nearest_index(bitmap.Palette(), Brush.Color);
+    const rgb colour = to_rgb(Brush.Color);
     for (std::int32_t y = clipped.top; y < clipped.bottom; ++y)
-      std::memset(bitmap.ScanLine(y) + clipped.left, index, width);
+      fill_row_plain(bitmap.ScanLine(y) + 3 * static_cast<std::size_t>(clipped.left), width, colour);
   }
   if (OnChange) OnChange(clipped);
 }

@@ -26,7 +26,8 @@ class TCanvas {
   std::function<void(const rect&)> OnChange;
 
   // Fills left <= x < right, top <= y < bottom with the brush colour, clipped to the
-  // picture: pixels outside it are never touched, whatever the rectangle says.
+  // picture: pixels outside it are never touched, whatever the rectangle says. A picture that
+  // is still indexed gets the index of the palette entry nearest to the colour.
   void FillRect(const rect& area);
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
-// The failures of loading a picture, each with its fixed message.
+// The failures of loading a picture, each with its fixed message. Memory that cannot be had
+// for a picture is EOutOfMemory, the platform's own (platform/core/exception.h).
 
 #include <string>
 
@@ -19,7 +20,7 @@ class EInvalidGraphic : public Exception {
   EInvalidGraphic() : Exception("Bitmap image is not valid") {}
 };
 
-// The file ends before its header or its pixel data does.
+// The file ends before its header or its pixel data does, or cannot be read.
 class EReadError : public Exception {
  public:
   EReadError() : Exception("Stream read error") {}

@@ -10,8 +10,10 @@ namespace platform {
 
 class TPicture {
  public:
-  // Reads the bitmap file `file_name` (opened read-only, read once, closed at once). Raises
-  // EFOpenError, EInvalidGraphic or EReadError (graphics_errors.h); the picture is then empty.
+  // Reads the bitmap file `file_name` (opened read-only, closed once it is read): only the
+  // bytes that its headers say the picture uses. Raises EFOpenError, EInvalidGraphic or
+  // EReadError (graphics_errors.h), or EOutOfMemory when the memory for the picture cannot be
+  // had; the picture is then empty.
   void LoadFromFile(const std::string& file_name);
 
   TBitmap& Bitmap() noexcept { return bitmap_; }

@@ -37,7 +37,9 @@ class ReadOnlyFile {
 
   // Opens `name` (UTF-8; relative names from the current folder) for reading, with other
   // programs allowed to read it meanwhile but not to write it where the system can say so.
-  // Never waits for a writer (a named pipe). Returns 0, or the system's error number.
+  // With regular_files it never waits for a writer (a named pipe); otherwise a named pipe
+  // opens once its writer comes, as reading one always does. Returns 0, or the system's error
+  // number.
   int open(const char* name, accept what);
   bool is_open() const noexcept { return handle_ != closed; }
 

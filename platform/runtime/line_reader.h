@@ -4,6 +4,7 @@
 // A line ends at LF or CR LF, every other CR is dropped, and a Ctrl-Z where a line begins ends
 // the input (inside a line it is an ordinary character).
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/core/fast_paths.h"
 #include "platform/runtime/run_error.h"
 
 namespace platform::runtime {
@@ -79,29 +81,37 @@ class LineReader {
   bool ended_ = false;          // the data has ended or a line began with Ctrl-Z
 };
 
-// The first CR or LF in [from, to), or `to` when there is none. Lines are short as a rule, so
-// this looks at 32 bytes at a time for both characters at once (one branch for most lines)
-// instead of calling memchr for each.
-inline const char* find_line_break(const char* from, const char* to) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const auto breaks = [&](const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-  };
-  while (to - from >= 32) {
-    const unsigned mask = breaks(from) | (breaks(from + 16) << 16);
-    if (mask != 0) return from + __builtin_ctz(mask);
-    from += 32;
-  }
-  if (to - from >= 16) {
-    if (const unsigned mask = breaks(from); mask != 0) return from + __builtin_ctz(mask);
-    from += 16;
-  }
-#endif
+// The first CR or LF in [from, to), or `to` when there is none: the plain twin of the scan below.
+inline const char* find_line_break_plain(const char* from, const char* to) {
   while (from < to && *from != '\r' && *from != '\n') ++from;
   return from;
+}
+
+// The same. Lines are short as a rule, so where the processor has SSE2 this looks at 32 bytes
+// at a time for both characters at once (one branch for most lines) instead of calling memchr
+// for each.
+inline const char* find_line_break(const char* from, const char* to) {
+#if defined(__SSE2__)
+  if (fast_paths::enabled()) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto breaks = [&](const char* at) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    };
+    while (to - from >= 32) {
+      const unsigned mask = breaks(from) | (breaks(from + 16) << 16);
+      if (mask != 0) return from + std::countr_zero(mask);
+      from += 32;
+    }
+    if (to - from >= 16) {
+      if (const unsigned mask = breaks(from); mask != 0) return from + std::countr_zero(mask);
+      from += 16;
+    }
+  }
+#endif
+  return find_line_break_plain(from, to);
 }
 
 inline bool LineReader::at_end(CodeAddress at) {

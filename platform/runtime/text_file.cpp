@@ -1,63 +1,37 @@
-// The run time's files on POSIX descriptors, and the console program's outer frame. Interrupted
-// system calls are retried; every other failure becomes EInOutError with errno.
+// The run time's files on the operating system's files (platform/os/files.h), and the console
+// program's outer frame. Every failure becomes EInOutError with the system's own error number.
 
 #include "platform/runtime/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <string>
+
+#include "platform/os/files.h"
 
 namespace platform::runtime {
 
-InputFile::~InputFile() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-}
+InputFile::InputFile() : file_(std::make_unique<os::ReadOnlyFile>()) {}
+
+// The file, if still open, closes with the system's file.
+InputFile::~InputFile() = default;
 
 void InputFile::open(const char* name, CodeAddress at) {
-  int descriptor;
-  do {
-    descriptor = ::open(name, O_RDONLY | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) throw EInOutError(errno, at);
-  // POSIX opens a directory for reading; a text file it is not, and saying so here names the
-  // open as the place that failed.
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
-    ::close(descriptor);
+  if (const int error = file_->open(name, os::ReadOnlyFile::accept::anything_but_folders); error != 0)
     throw EInOutError(error, at);
-  }
-  descriptor_ = descriptor;
 }
 
 void InputFile::close(CodeAddress at) {
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  // A close that a signal interrupts has still released the descriptor on Linux.
-  if (::close(descriptor) != 0 && errno != EINTR) throw EInOutError(errno, at);
+  if (const int error = file_->close(); error != 0) throw EInOutError(error, at);
 }
 
 ByteSource::Result InputFile::read(std::span<char> into) {
-  for (;;) {
-    const ssize_t count = ::read(descriptor_, into.data(), into.size());
-    if (count >= 0) return {static_cast<std::size_t>(count), 0};
-    if (errno != EINTR) return {0, errno};
-  }
+  const os::io_result result = file_->read(into);
+  return {result.error == 0 ? result.count : 0, result.error};
 }
 
-ByteTarget::Result DescriptorTarget::write(std::span<const char> bytes) {
-  for (;;) {
-    const ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
-    if (count > 0) return {static_cast<std::size_t>(count), 0};
-    // A write that takes nothing would never finish.
-    if (count == 0) return {0, EIO};
-    if (errno != EINTR) return {0, errno};
-  }
+ByteTarget::Result StandardOutputTarget::write(std::span<const char> bytes) {
+  const os::io_result result = os::write_standard_output(bytes);
+  return {result.error == 0 ? result.count : 0, result.error};
 }
 
 TextOutput::TextOutput(ByteTarget& target, std::size_t buffer_size)
@@ -110,7 +84,7 @@ void TextOutput::flush_quietly() noexcept { write_out(); }
 
 namespace {
 
-DescriptorTarget standard_output_target(STDOUT_FILENO);
+StandardOutputTarget standard_output_target;
 
 }  // namespace
 
@@ -120,20 +94,16 @@ TextOutput& standard_output() {
 }
 
 int run_program(void (*body)()) {
-  std::signal(SIGPIPE, SIG_IGN);
   TextOutput& output = standard_output();
   try {
-    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
-      throw EInOutError(error_not_open_for_output, address_open_output);
-    }
+    if (const int error = os::prepare_standard_output(); error != 0) throw EInOutError(error, address_open_output);
     body();
     output.flush(address_program_end);
     return 0;
   } catch (const EInOutError& error) {
     output.flush_quietly();
     const std::string line = error.what();
-    DescriptorTarget report(STDOUT_FILENO);
+    StandardOutputTarget report;
     // The report is the last thing the program says; if standard output refuses it, the exit
     // code still tells.
     for (std::size_t written = 0; written < line.size();) {

@@ -11,31 +11,37 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/fast_paths.h"
 #include "platform/runtime/line_reader.h"
 #include "platform/runtime/run_error.h"
+
+namespace platform::os {
+class ReadOnlyFile;
+}
 
 namespace platform::runtime {
 
 // A file opened for reading by name, as the source of a LineReader.
 class InputFile : public ByteSource {
  public:
-  InputFile() = default;
+  InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   // Closes the file if it is still open, unchecked (only on the way out of a failure).
   ~InputFile() override;
 
-  // Opens `name` for reading; a directory cannot be opened (EISDIR).
+  // Opens `name` for reading; a folder cannot be opened (the system's error for it: EISDIR on
+  // POSIX), and the open never waits for the writer of a named pipe.
   void open(const char* name, CodeAddress at);
   // Closes the file.
   void close(CodeAddress at);
   Result read(std::span<char> into) override;
 
  private:
-  int descriptor_ = -1;
+  std::unique_ptr<os::ReadOnlyFile> file_;  // the system's file (platform/os/files.h)
 };
 
-// Where buffered output goes: a file descriptor, or memory in tests.
+// Where buffered output goes: standard output, or memory in tests.
 class ByteTarget {
  public:
   // What one write did: `count` bytes written, or the operating system's error number in
@@ -50,14 +56,11 @@ class ByteTarget {
   virtual Result write(std::span<const char> bytes) = 0;
 };
 
-// An open file descriptor as a target; writes are retried after a signal.
-class DescriptorTarget : public ByteTarget {
+// The program's standard output as a target, written exactly as the bytes are; writes are
+// retried after a signal.
+class StandardOutputTarget : public ByteTarget {
  public:
-  explicit DescriptorTarget(int descriptor) : descriptor_(descriptor) {}
   Result write(std::span<const char> bytes) override;
-
- private:
-  int descriptor_;
 };
 
 // Output gathered in memory, for tests.
@@ -81,8 +84,10 @@ class TextOutput {
   // (none when it is longer; it is never cut), then the text.
   void write_padded(std::string_view text, std::size_t width, CodeAddress at) {
     const std::size_t spaces = width > text.size() ? width - text.size() : 0;
-    // The common short write: sixteen spaces in one go, then the text over them.
-    if (spaces + text.size() <= short_write && static_cast<std::size_t>(limit_ - next_) >= short_write) {
+    // The common short write: sixteen spaces in one go, then the text over them. The plain twin
+    // is the general path, piece by piece.
+    if (spaces + text.size() <= short_write && static_cast<std::size_t>(limit_ - next_) >= short_write &&
+        fast_paths::enabled()) {
       std::memcpy(next_, "                ", short_write);
       copy_short(next_ + spaces, text.data(), text.size());
       next_ += spaces + text.size();

@@ -3,13 +3,17 @@
 // loading from a file, and the conversion to 24 bits that the window shows.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/bmp_reader.h"
@@ -119,6 +123,70 @@ TEST_P(GoodPicture, LoadsTheSameFromAFile) {
     const std::size_t used = static_cast<std::size_t>(c.width) * (c.format == platform::pf24bit ? 3 : 1);
     for (std::size_t i = used; i < picture.Bitmap().BytesPerLine(); ++i) EXPECT_EQ(row[i], 0) << "padding of row " << y;
   }
+}
+
+// Bytes in memory as the decoder's source, keeping the byte ranges that it was asked for.
+class recording_source final : public platform::bmp::byte_source {
+ public:
+  explicit recording_source(std::span<const std::uint8_t> bytes) : memory_(bytes), size_(bytes.size()) {}
+
+  std::uint64_t size() const override { return size_; }
+  std::size_t read_at(std::uint64_t offset, std::span<std::uint8_t> into) override {
+    reads.emplace_back(offset, offset + into.size());
+    return memory_.read_at(offset, into);
+  }
+  std::size_t read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) override {
+    std::uint64_t bytes = 0;
+    for (const auto& piece : pieces) bytes += piece.size();
+    reads.emplace_back(offset, offset + bytes);
+    return memory_.read_pieces_at(offset, pieces);
+  }
+
+  // The end of the furthest range asked for.
+  std::uint64_t furthest() const {
+    std::uint64_t end = 0;
+    for (const auto& read : reads) end = std::max(end, read.second);
+    return end;
+  }
+  // Whether any range asked for overlaps [begin, end).
+  bool touches(std::uint64_t begin, std::uint64_t end) const {
+    return std::any_of(reads.begin(), reads.end(), [&](const auto& read) {
+      return read.first < end && begin < read.second && read.first < read.second;
+    });
+  }
+
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> reads;  // [begin, end) of each read
+
+ private:
+  platform::bmp::memory_source memory_;
+  std::uint64_t size_;
+};
+
+std::uint32_t u32_at(const std::vector<std::uint8_t>& file, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | file.at(offset + static_cast<std::size_t>(i));
+  return value;
+}
+
+// Whatever follows a picture's data is never read: the rows of an uncompressed picture end
+// where its last pixel does, and a run-length stream is read no further than the longest one
+// that a picture of its size can need (two bytes a pixel, two a row, two at the end).
+TEST_P(GoodPicture, ReadsNothingAfterItsPixelData) {
+  const good_case& c = GetParam();
+  std::vector<std::uint8_t> file = make_bmp(c.file);
+  const bool run_length = c.file.compression == 1 || c.file.compression == 2;
+  const std::uint64_t pixel_offset = u32_at(file, 10);
+  const std::uint64_t data_end =
+      run_length
+          ? pixel_offset + static_cast<std::uint64_t>(c.height) * (2 * static_cast<std::uint64_t>(c.width) + 2) + 2
+          : file.size();
+  file.insert(file.end(), 64 * 1024, 0xEE);  // a tail that no picture uses
+
+  recording_source source(file);
+  TBitmap bitmap;
+  platform::bmp::decode(source, bitmap);
+  expect_pixels(bitmap, c, "decoded with a tail");
+  EXPECT_LE(source.furthest(), data_end);
 }
 
 std::vector<good_case> good_cases() {
@@ -716,8 +784,12 @@ TEST_F(PictureFile, ReadsMoreRowsThanOneSystemCallTakes) {
 }
 
 TEST_F(PictureFile, CannotOpenNamesTheFileExactlyAsPassed) {
+  // A named pipe without a writer is no picture either, and must not make the open wait.
+  const std::string pipe = (folder_ / "pipe.bmp").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   platform::TPicture picture;
-  for (const std::string& name : {std::string("HC-2.bmp"), (folder_ / "missing.bmp").string(), folder_.string()}) {
+  for (const std::string& name : {std::string("HC-2.bmp"), (folder_ / "missing.bmp").string(), folder_.string(), pipe,
+                                  std::string("/dev/zero")}) {
     try {
       picture.LoadFromFile(name);
       ADD_FAILURE() << name << " loaded";
@@ -725,6 +797,153 @@ TEST_F(PictureFile, CannotOpenNamesTheFileExactlyAsPassed) {
       EXPECT_EQ(e.Message(), "Cannot open file " + name);
     }
     EXPECT_TRUE(picture.Bitmap().Empty());
+  }
+}
+
+TEST(SourceReads, TheGapBeforeThePixelsIsNeverRead) {
+  std::vector<std::uint8_t> file = make_bmp(
+      {.width = 1, .height = 1, .bits = 8, .colours_used = 2, .palette = {red, green}, .gap = 100000, .pixels = {1}});
+  const std::uint64_t palette_end = 14 + 40 + 2 * 4;
+  const std::uint64_t pixel_offset = u32_at(file, 10);
+  file.insert(file.end(), 4096, 0xEE);
+  recording_source source(file);
+  TBitmap bitmap;
+  platform::bmp::decode(source, bitmap);
+  EXPECT_EQ(bitmap.Pixel(0, 0), (platform::rgb{0, 255, 0}));
+  EXPECT_FALSE(source.touches(palette_end, pixel_offset));
+  EXPECT_EQ(source.furthest(), pixel_offset + 1);  // the one pixel; the row's padding is not needed
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures larger than the reader's buffer: the rows that need decoding (1, 4, 16 and 32 bits)
+// and the run-length codes come through it a part at a time, and every pixel must still land
+// in its place, whether from memory or from a file.
+
+struct tall_case {
+  const char* name;
+  std::uint16_t bits;
+  std::int32_t width;
+  std::int32_t height;  // negative for top-down rows
+};
+
+void PrintTo(const tall_case& c, std::ostream* out) { *out << c.name; }
+
+// The colour that the tall pictures hold at column x of file row `row`, as stored: a palette
+// index for 1 and 4 bits, B, G, R (and alpha) bytes or a 5-5-5 value for the others.
+std::uint32_t tall_value(std::uint16_t bits, std::uint32_t x, std::uint32_t row) {
+  switch (bits) {
+    case 1: return (x + row) % 2;
+    case 4: return (x + row) % 16;
+    case 16: return (x % 32) << 10 | (row / 32 % 32) << 5 | (x + row) % 32;
+    default: return (x % 256) << 16 | (row / 256 % 256) << 8 | (x + row) % 256;
+  }
+}
+
+colour tall_colour(std::uint16_t bits, std::uint32_t x, std::uint32_t row) {
+  const std::uint32_t value = tall_value(bits, x, row);
+  const auto scaled = [](std::uint32_t five_bits) { return static_cast<std::uint8_t>((five_bits * 255 + 15) / 31); };
+  switch (bits) {
+    case 1: return value == 0 ? black : white;
+    case 4: return {static_cast<std::uint8_t>(value * 16), static_cast<std::uint8_t>(255 - value * 16), 7};
+    case 16: return {scaled(value >> 10 & 31), scaled(value >> 5 & 31), scaled(value & 31)};
+    default:
+      return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+              static_cast<std::uint8_t>(value)};
+  }
+}
+
+bmp_description tall_picture(const tall_case& c) {
+  const auto width = static_cast<std::uint32_t>(c.width);
+  const auto rows = static_cast<std::uint32_t>(c.height < 0 ? -c.height : c.height);
+  const std::size_t stride = (width * c.bits + 31) / 32 * 4;
+  bmp_description d{.width = c.width, .height = c.height, .bits = c.bits};
+  if (c.bits == 1) d.palette = {black, white};
+  if (c.bits == 4)
+    for (std::uint32_t i = 0; i < 16; ++i) d.palette.push_back(tall_colour(4, i, 0));
+  d.pixels.assign(stride * rows, 0);
+  for (std::uint32_t row = 0; row < rows; ++row) {
+    std::uint8_t* line = d.pixels.data() + row * stride;
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint32_t value = tall_value(c.bits, x, row);
+      if (c.bits == 1) line[x / 8] |= static_cast<std::uint8_t>(value << (7 - x % 8));
+      if (c.bits == 4) line[x / 2] |= static_cast<std::uint8_t>(value << (x % 2 == 0 ? 4 : 0));
+      for (std::uint32_t i = 0; c.bits >= 16 && i < c.bits / 8u; ++i)
+        line[x * c.bits / 8 + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+  }
+  return d;
+}
+
+// Every pixel of a tall picture; stops at the first that is wrong.
+void expect_tall_pixels(const TBitmap& bitmap, const tall_case& c, const char* stage) {
+  const std::int32_t rows = c.height < 0 ? -c.height : c.height;
+  ASSERT_EQ(bitmap.Width(), c.width) << stage;
+  ASSERT_EQ(bitmap.Height(), rows) << stage;
+  for (std::int32_t y = 0; y < rows; ++y)
+    for (std::int32_t x = 0; x < c.width; ++x) {
+      const auto row = static_cast<std::uint32_t>(c.height < 0 ? y : rows - 1 - y);
+      const colour want = tall_colour(c.bits, static_cast<std::uint32_t>(x), row);
+      ASSERT_EQ(bitmap.Pixel(x, y), (platform::rgb{want.red, want.green, want.blue}))
+          << stage << " pixel " << x << "," << y;
+    }
+}
+
+class TallPicture : public testing::TestWithParam<tall_case> {};
+
+TEST_P(TallPicture, EveryRowLandsInPlaceFromMemoryAndFromAFile) {
+  const tall_case& c = GetParam();
+  const std::vector<std::uint8_t> file = make_bmp(tall_picture(c));
+  TBitmap bitmap;
+  platform::bmp::decode(file, bitmap);
+  expect_tall_pixels(bitmap, c, "decoded");
+
+  const std::string path = write_file(std::string("bmp_reader_") + c.name + ".bmp", file);
+  platform::TPicture picture;
+  picture.LoadFromFile(path);
+  std::filesystem::remove(path);
+  expect_tall_pixels(picture.Bitmap(), c, "loaded");
+}
+
+// Rows of 8 or 20 bytes: the buffer of 64 KiB takes 8192 or 3276 of them at a time, so the
+// last part is short each time.
+INSTANTIATE_TEST_SUITE_P(Table, TallPicture,
+                         testing::Values(tall_case{"pal1_bottom_up", 1, 33, 20000},
+                                         tall_case{"pal4_top_down", 4, 9, -20000},
+                                         tall_case{"rgb16_bottom_up", 16, 3, 30000},
+                                         tall_case{"rgb32_top_down", 32, 5, -10000}),
+                         [](const testing::TestParamInfo<tall_case>& info) { return std::string(info.param.name); });
+
+TEST(LongRunLengthStream, AbsoluteRunsAcrossTheReadBufferLandInPlace) {
+  // 600 rows of one absolute run of 255 indices each: 156,000 bytes of RLE8 codes, 79,200 of
+  // RLE4, so several runs straddle the ends of the 64 KiB buffer.
+  constexpr int width = 255;
+  constexpr int height = 600;
+  for (const bool four_bits : {false, true}) {
+    const int indices = four_bits ? 16 : 256;
+    std::vector<std::uint8_t> codes;
+    for (int row = 0; row < height; ++row) {
+      codes.insert(codes.end(), {0, width});  // an absolute run of 255
+      for (int x = 0; x < width; x += four_bits ? 2 : 1) {
+        const auto index = static_cast<std::uint8_t>((x + row) % indices);
+        codes.push_back(four_bits ? static_cast<std::uint8_t>(index << 4 | (x + 1 + row) % indices) : index);
+      }
+      if (codes.size() % 2 == 1) codes.push_back(0);  // padded to an even length
+      codes.insert(codes.end(), {0, 0});              // end of line
+    }
+    codes.insert(codes.end(), {0, 1});  // end of bitmap
+    const std::vector<std::uint8_t> file = make_bmp({.width = width,
+                                                     .height = height,
+                                                     .bits = static_cast<std::uint16_t>(four_bits ? 4 : 8),
+                                                     .compression = four_bits ? 2u : 1u,
+                                                     .palette = palette_of(indices, {}),
+                                                     .pixels = codes});
+    TBitmap bitmap;
+    platform::bmp::decode(file, bitmap);
+    ASSERT_EQ(bitmap.Height(), height);
+    for (int row = 0; row < height; ++row)
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(bitmap.ScanLine(height - 1 - row)[x], (x + row) % indices)
+            << (four_bits ? "RLE4" : "RLE8") << " pixel " << x << " of row " << row << " from the bottom";
   }
 }
 

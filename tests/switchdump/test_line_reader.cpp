@@ -1,5 +1,6 @@
 // The line reader on memory, through every buffer size from one byte up and through sources
-// that deliver short reads, so that each line end, CR and Ctrl-Z falls on every boundary.
+// that deliver short reads, so that each line end, CR and Ctrl-Z falls on every boundary; each
+// input with the tuned scan for line breaks and with its plain twin.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fast_paths.h"
 #include "platform/runtime/line_reader.h"
 
 namespace {
@@ -44,6 +46,23 @@ struct ReaderCase {
   std::vector<std::string> lines;
 };
 
+// Lines of 0 to 40 characters, ended by LF and CR LF in turn, with a lone CR inside the longer ones.
+std::string every_length() {
+  std::string input;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string line(length, static_cast<char>('a' + length % 26));
+    if (length > 20) line[length / 2] = '\r';
+    input += line + (length % 2 == 0 ? "\n" : "\r\n");
+  }
+  return input;
+}
+std::vector<std::string> every_length_lines() {
+  std::vector<std::string> lines;
+  for (std::size_t length = 0; length <= 40; ++length)
+    lines.push_back(std::string(length > 20 ? length - 1 : length, static_cast<char>('a' + length % 26)));
+  return lines;
+}
+
 const std::vector<ReaderCase> reader_cases = {
     {"empty", "", {}},
     {"LF", "ab\ncd\n", {"ab", "cd"}},
@@ -68,6 +87,8 @@ const std::vector<ReaderCase> reader_cases = {
     {"long line",
      std::string(1000, 'x') + "\r\n" + std::string(999, 'y'),
      {std::string(1000, 'x'), std::string(999, 'y')}},
+    // The scan looks at 32 and 16 bytes at a time: a line end at every place in such a block.
+    {"every length to 40", every_length(), every_length_lines()},
 };
 
 // A failing case names itself instead of dumping its bytes.
@@ -77,16 +98,21 @@ class LineReaderCases : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(LineReaderCases, SameLinesForEveryBufferAndReadSize) {
   const ReaderCase& c = GetParam();
-  for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, static_cast<std::size_t>(-1)}) {
-    for (std::size_t buffer = 1; buffer <= 9; ++buffer) {
-      MemorySource source(c.input, chunk);
-      LineReader reader(source, buffer);
-      EXPECT_EQ(read_all(reader), c.lines) << "buffer " << buffer << ", reads of " << chunk;
+  for (const bool tuned : {true, false}) {
+    SCOPED_TRACE(tuned ? "tuned scan" : "plain scan");
+    platform::fast_paths::set_enabled(tuned);
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, static_cast<std::size_t>(-1)}) {
+      for (const std::size_t buffer : {1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 33, 50}) {
+        MemorySource source(c.input, chunk);
+        LineReader reader(source, buffer);
+        EXPECT_EQ(read_all(reader), c.lines) << "buffer " << buffer << ", reads of " << chunk;
+      }
     }
+    MemorySource source(c.input);
+    LineReader reader(source);
+    EXPECT_EQ(read_all(reader), c.lines) << "default buffer";
   }
-  MemorySource source(c.input);
-  LineReader reader(source);
-  EXPECT_EQ(read_all(reader), c.lines) << "default buffer";
+  platform::fast_paths::set_enabled(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LineReaderCases, testing::ValuesIn(reader_cases),

@@ -78,6 +78,8 @@ class SwitchdumpProgram : public testing::Test {
           _exit(cannot_drop_override);
         }
       }
+      // A program that hangs is ended, and the test sees no exit code.
+      alarm(30);
       execl(SWITCHDUMP_PROGRAM, "switchdump", static_cast<char*>(nullptr));
       _exit(197);
     }
@@ -139,6 +141,21 @@ TEST_F(SwitchdumpProgram, DirectoryInPlaceOfTheFile) {
   const Result result = run();
   EXPECT_EQ(result.printed, "Runtime error  21 at 00001010\r\n");
   EXPECT_EQ(result.exit_code, 21);
+}
+
+TEST_F(SwitchdumpProgram, NamedPipeIsReadOnceItsWriterComes) {
+  const fs::path fifo = folder_ / "switches.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Each end's open waits for the other's: the program's open must wait, not give up.
+  const pid_t writer = fork();
+  if (writer == 0) {
+    std::ofstream(fifo, std::ios::binary) << "header\n12:34\n";
+    _exit(0);
+  }
+  const Result result = run();
+  waitpid(writer, nullptr, 0);
+  EXPECT_EQ(result.printed, "  12  34\r\n");
+  EXPECT_EQ(result.exit_code, 0);
 }
 
 TEST_F(SwitchdumpProgram, UnreadableFile) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fast_paths.h"
 #include "platform/runtime/run_error.h"
 #include "platform/runtime/text_file.h"
 
@@ -34,6 +35,14 @@ TEST(ErrorLine, CodeIsTheErrorNumberModulo256) {
   EXPECT_STREQ(error.what(), "Runtime error  13 at 00000042\r\n");
 }
 
+TEST(ErrorLine, AMultipleOf256IsReportedAs255) {
+  // Windows error numbers reach past 255; a low byte of 0 would report the failure as success.
+  EXPECT_EQ(EInOutError(512, 0x42).code(), 255);
+  EXPECT_STREQ(EInOutError(1280, 0x42).what(), "Runtime error 255 at 00000042\r\n");
+  EXPECT_EQ(EInOutError(255, 0x42).code(), 255);
+  EXPECT_EQ(EInOutError(257, 0x42).code(), 1);
+}
+
 struct PaddedCase {
   std::string text;
   std::size_t width;
@@ -50,19 +59,29 @@ TEST(TextOutput, WritePaddedRightAlignsAndNeverCuts) {
       {"abcd", 4, "abcd"},
       {"z", 40, std::string(39, ' ') + "z"},
       {std::string(70, 'q'), 3, std::string(70, 'q')},
+      {"abcdefgh", 16, std::string(8, ' ') + "abcdefgh"},
+      {"0123456789abcdef", 16, "0123456789abcdef"},
+      {"ab", 15, std::string(13, ' ') + "ab"},
+      {"abc", 16, std::string(13, ' ') + "abc"},
   };
-  for (const std::size_t buffer : {std::size_t{1}, std::size_t{5}, TextOutput::default_buffer_size}) {
-    StringTarget target;
-    TextOutput output(target, buffer);
-    std::string expected;
-    for (const PaddedCase& c : cases) {
-      output.write_padded(c.text, c.width, 1);
-      output.write_line_end(2);
-      expected += c.expected + "\r\n";
+  // With the short-write path and with its plain twin, the general path.
+  for (const bool tuned : {true, false}) {
+    platform::fast_paths::set_enabled(tuned);
+    for (const std::size_t buffer :
+         {std::size_t{1}, std::size_t{5}, std::size_t{20}, TextOutput::default_buffer_size}) {
+      StringTarget target;
+      TextOutput output(target, buffer);
+      std::string expected;
+      for (const PaddedCase& c : cases) {
+        output.write_padded(c.text, c.width, 1);
+        output.write_line_end(2);
+        expected += c.expected + "\r\n";
+      }
+      output.flush(3);
+      EXPECT_EQ(target.text, expected) << "buffer " << buffer << (tuned ? ", tuned" : ", plain");
     }
-    output.flush(3);
-    EXPECT_EQ(target.text, expected) << "buffer " << buffer;
   }
+  platform::fast_paths::set_enabled(true);
 }
 
 // Takes `room` bytes at most a few at a time, then fails every write with ENOSPC.

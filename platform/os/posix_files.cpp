@@ -1,0 +1,163 @@
+// The operating system's files on POSIX (Linux): descriptors opened with open(2), read with
+// read, pread and preadv, standard output written with write(2). Every call that a signal can
+// interrupt is retried; every other failure is handed on as errno, unchanged.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/os/files.h"
+
+namespace platform::os {
+
+namespace {
+
+// Standard output that is closed or open only for reading: the system gives no error number
+// that says so (a closed one gives EBADF, a read-only one none at all), so the run time's own
+// number for a file not open for output stands for both.
+constexpr int error_not_open_for_output = 105;
+
+int descriptor_of(std::intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+ReadOnlyFile::~ReadOnlyFile() {
+  if (is_open()) ::close(descriptor_of(handle_));
+}
+
+int ReadOnlyFile::open(const char* name, accept what) {
+  if (is_open()) close();
+  // A picture is opened non-blocking, so that a named pipe without a writer cannot make the
+  // open wait forever (it is refused below); any other file opens as reading it always has.
+  const int flags = O_RDONLY | O_CLOEXEC | (what == accept::regular_files ? O_NONBLOCK : 0);
+  int descriptor;
+  do {
+    descriptor = ::open(name, flags);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return errno;
+
+  // POSIX opens a folder for reading; neither caller can read one, and saying so here names
+  // the open as the place that failed.
+  struct stat status {};
+  int error = 0;
+  if (::fstat(descriptor, &status) != 0)
+    error = errno;
+  else if (S_ISDIR(status.st_mode))
+    error = EISDIR;
+  else if (what == accept::regular_files && !S_ISREG(status.st_mode))
+    error = EINVAL;  // a device or a pipe; POSIX has no number for "not a regular file"
+  if (error != 0) {
+    ::close(descriptor);
+    return error;
+  }
+  handle_ = descriptor;
+  size_ = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+  return 0;
+}
+
+io_result ReadOnlyFile::read(std::span<char> into) {
+  for (;;) {
+    const ssize_t count = ::read(descriptor_of(handle_), into.data(), into.size());
+    if (count >= 0) return {static_cast<std::size_t>(count), 0};
+    if (errno != EINTR) return {0, errno};
+  }
+}
+
+io_result ReadOnlyFile::read_at(std::uint64_t offset, std::span<std::uint8_t> into) {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t count =
+        ::pread(descriptor_of(handle_), into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return {done, errno};
+    if (count == 0) break;
+    done += static_cast<std::size_t>(count);
+  }
+  return {done, 0};
+}
+
+io_result ReadOnlyFile::read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) {
+  // One preadv takes at most IOV_MAX pieces. A short read (a signal, or the end of the file)
+  // goes on from the byte where it stopped, inside its piece.
+  iovec batch[IOV_MAX];
+  std::size_t done = 0;
+  std::size_t piece = 0;   // the first piece not yet full
+  std::size_t inside = 0;  // the bytes of it already read
+  while (piece < pieces.size()) {
+    if (inside == pieces[piece].size()) {
+      ++piece;
+      inside = 0;
+      continue;
+    }
+    const std::size_t count = std::min<std::size_t>(pieces.size() - piece, IOV_MAX);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::span<std::uint8_t> target = pieces[piece + i].subspan(i == 0 ? inside : 0);
+      batch[i] = {target.data(), target.size()};
+    }
+    const ssize_t got =
+        ::preadv(descriptor_of(handle_), batch, static_cast<int>(count), static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {done, errno};
+    if (got == 0) break;  // the end of the file (the first piece of the batch is never empty)
+    done += static_cast<std::size_t>(got);
+    // On past the pieces that are now full, to the one where the read stopped.
+    for (auto left = static_cast<std::size_t>(got); left > 0;) {
+      const std::size_t room = pieces[piece].size() - inside;
+      if (left < room) {
+        inside += left;
+        break;
+      }
+      left -= room;
+      ++piece;
+      inside = 0;
+    }
+  }
+  return {done, 0};
+}
+
+int ReadOnlyFile::close() {
+  if (!is_open()) return 0;
+  const int descriptor = descriptor_of(handle_);
+  handle_ = closed;
+  size_ = 0;
+  // A close that a signal interrupts has still released the descriptor on Linux.
+  if (::close(descriptor) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int prepare_standard_output() {
+  // A reader that goes away makes the next write fail with EPIPE instead of raising SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return error_not_open_for_output;
+  return 0;
+}
+
+io_result write_standard_output(std::span<const char> bytes) {
+  for (;;) {
+    const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (count > 0) return {static_cast<std::size_t>(count), 0};
+    // A write that takes nothing would never finish.
+    if (count == 0) return {0, bytes.empty() ? 0 : EIO};
+    if (errno != EINTR) return {0, errno};
+  }
+}
+
+std::string program_file_path() {
+  // The kernel's link to the running program file; failing that, the name it was started by
+  // (argv[0], which glibc keeps).
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && !program.empty()) return program.string();
+  return program_invocation_name != nullptr ? program_invocation_name : "";
+}
+
+}  // namespace platform::os
