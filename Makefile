@@ -2,9 +2,14 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 CMAKE_FLAGS ?=
+# The developer's builds have the tests and benchmarks; `make test` adds warnings as errors
+# (a target-specific value, so the release build it depends on gets it too, and the cache
+# keeps it for later `make build` runs).
+DEVELOPER_FLAGS = -DBUILD_TESTING=ON -DPANEL_BENCHMARKS=ON
+test: DEVELOPER_FLAGS += -DPANEL_WARNINGS_AS_ERRORS=ON
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build test run bench fuzz screenshot clean
+.PHONY: all deps build test run bench fuzz screenshot package clean
 
 all: build
 
@@ -13,15 +18,15 @@ deps:
 
 # Release build; the programs and the panel picture land in build/bin/.
 build: deps
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j $(JOBS)
 
 # The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer (no Qt),
 # the fuzz targets briefly, then every test of the release build.
 test: build
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEL_SANITIZE=ON -DPANEL_WITH_QT=OFF >/dev/null
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEL_SANITIZE=ON -DPANEL_WITH_QT=OFF $(DEVELOPER_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON $(DEVELOPER_FLAGS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
@@ -43,6 +48,10 @@ fuzz: deps
 
 screenshot: build
 	@bash scripts/screenshot.sh
+
+# The Debian package of the release build: build/panelview_<version>_<architecture>.deb.
+package: build
+	@cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-asan build-fuzz

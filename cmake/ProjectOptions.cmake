@@ -1,8 +1,12 @@
 # Compiler settings shared by every target of this project.
 
-# Our own code builds with warnings as errors.
+# Our own code builds with every common warning. They are errors in `make test` and CI
+# (PANEL_WARNINGS_AS_ERRORS), not in a user's build, where a newer compiler may warn anew.
 add_library(project_warnings INTERFACE)
-target_compile_options(project_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_options(project_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(PANEL_WARNINGS_AS_ERRORS)
+  target_compile_options(project_warnings INTERFACE -Werror)
+endif()
 
 # Sanitizers, for the second build that `make test` runs.
 add_library(project_sanitizers INTERFACE)

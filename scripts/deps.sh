@@ -4,13 +4,35 @@
 # otherwise it prints the exact apt-get line and fails.
 set -euo pipefail
 
+# The sanitizer and libFuzzer runtime that goes with the distribution's default clang. Current
+# Debian and Ubuntu releases have "libclang-rt-dev" for it (it depends on libclang-rt-N-dev for
+# the clang-N that "clang" stands for); where only the versioned name exists, N is taken from
+# clang's own dependency, and older releases ship the runtime with clang itself.
+clang_runtime() {
+  if apt-cache show libclang-rt-dev >/dev/null 2>&1; then
+    echo libclang-rt-dev
+    return
+  fi
+  local version
+  version=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n1)
+  if [[ -n "$version" ]] && apt-cache show "libclang-rt-$version-dev" >/dev/null 2>&1; then
+    echo "libclang-rt-$version-dev"
+  elif [[ -z "$version" ]]; then
+    # No package lists yet (apt-get update runs below): the current name.
+    echo libclang-rt-dev
+  fi
+}
+
 packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
-  clang libclang-rt-14-dev
+  clang $(clang_runtime)
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
-  libstb-dev mawk time desktop-file-utils
+  libstb-dev mawk time
+  # The desktop entry's and the metadata's validators, and what CPack and the package test
+  # need (dpkg-shlibdeps in dpkg-dev, file, lintian).
+  desktop-file-utils appstream dpkg-dev file lintian
 )
 
 missing=()

@@ -1,0 +1,35 @@
+# The Debian package of what `cmake --install` installs, under /usr: `make package` runs
+# `cpack -G DEB` in the build folder and leaves build/panelview_<version>_<architecture>.deb.
+# Its dependencies are found from the programs by dpkg-shlibdeps (package dpkg-dev).
+# Included from packaging/CMakeLists.txt, after the install rules; PANEL_PACKAGE_MAINTAINER
+# is set there (the changelog names it too).
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME panelview)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "the panelview authors")
+set(CPACK_PACKAGE_CONTACT "${PANEL_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PANEL_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/panelview/panelview")
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control panel of the Yamaha Electone HC-2 organ, operated with the mouse")
+# The long description as Debian shows it: lines of at most 79 characters, an empty line
+# between paragraphs.
+set(CPACK_PACKAGE_DESCRIPTION
+    "panelview shows a picture of the organ's control panel at its natural size
+in a scrollable window and lets you press 124 of its buttons with the mouse;
+each button's lamp lights red or goes white by the rules of its section.
+
+The package also holds switchdump, a console tool that prints two columns
+from the data lines of a switch list (switches.txt).")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+# CPack installs through DESTDIR with this prefix, so the launcher and the desktop entry,
+# written at install time, name /usr and not CPack's staging folder.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}")
+include(CPack)

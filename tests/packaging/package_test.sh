@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the build (as `make package` does, but into a scratch folder)
+# and checks its control data, its exact contents, the stripped programs, the paths that the
+# launcher and the desktop entry name, and that lintian reports no error.
+#   package_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian file; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+done
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log"; exit 1; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+architecture=$(dpkg --print-architecture)
+package="$scratch/panelview_${version}_$architecture.deb"
+[[ -f "$package" ]] || { echo "no $package"; ls "$scratch"; exit 1; }
+
+failures=0
+check() {  # check WHAT ACTUAL EXPECTED
+  if [[ "$2" == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: got '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+check_match() {  # check_match WHAT ACTUAL EXTENDED_REGEX
+  if grep -qE "$3" <<<"$2"; then echo "ok   $1"; else echo "FAIL $1: '$2' does not match $3"; failures=$((failures + 1)); fi
+}
+field() { dpkg-deb --field "$package" "$1"; }
+
+check "package name" "$(field Package)" "panelview"
+check "version" "$(field Version)" "$version"
+check "architecture" "$(field Architecture)" "$architecture"
+check "section" "$(field Section)" "sound"
+check "priority" "$(field Priority)" "optional"
+check_match "maintainer with an address" "$(field Maintainer)" '^[^<>]+ <[^@<>]+@[^@<>]+\.[a-z]+>$'
+check_match "a summary" "$(field Description | head -n1)" '^[a-z].{10,79}$'
+check_match "an extended description" "$(field Description | sed -n 2p)" '^ [^ ].*'
+# Found by dpkg-shlibdeps from the programs, with versions.
+depends=$(field Depends)
+for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
+  check_match "depends on $library" "$depends" "(^|, )${library//+/\\+} \(>= [^)]+\)(,|$)"
+done
+check "the metadata's release is the package's version" \
+  "$(dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/metainfo/io.github.panelview.panelview.metainfo.xml |
+     sed -n 's/.*<release version="\([^"]*\)".*/\1/p' | head -n1)" "$version"
+
+# Every file of the package, and nothing else, under /usr.
+expected_files="./usr/bin/panelview
+./usr/bin/switchdump
+./usr/libexec/panelview/panelview
+./usr/share/applications/io.github.panelview.panelview.desktop
+./usr/share/doc/panelview/changelog.gz
+./usr/share/doc/panelview/copyright
+$(for size in 16 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x$size/apps/panelview.png"; done)
+./usr/share/man/man1/panelview.1.gz
+./usr/share/man/man1/switchdump.1.gz
+./usr/share/metainfo/io.github.panelview.panelview.metainfo.xml
+./usr/share/panelview/HC-2.bmp"
+check "the files in the package" \
+  "$(dpkg-deb --contents "$package" | awk '$1 !~ /^d/ { print $6 }' | sort)" "$(sort <<<"$expected_files")"
+check "owned by root" "$(dpkg-deb --contents "$package" | awk '{ print $2 }' | sort -u)" "root/root"
+
+dpkg-deb --extract "$package" "$scratch/root"
+for program in usr/bin/switchdump usr/libexec/panelview/panelview; do
+  check_match "$program is a stripped program" "$(file -b "$scratch/root/$program")" '^ELF .*, stripped$'
+done
+check "the launcher starts the installed program" \
+  "$(grep -c "^exec '/usr/libexec/panelview/panelview' \"\$@\"$" "$scratch/root/usr/bin/panelview")" "1"
+check "the launcher falls back to the installed picture" \
+  "$(grep -c "cd '/usr/share/panelview'" "$scratch/root/usr/bin/panelview")" "1"
+desktop_entry="$scratch/root/usr/share/applications/io.github.panelview.panelview.desktop"
+check "the desktop entry starts /usr/bin/panelview" "$(grep '^Exec=' "$desktop_entry")" 'Exec="/usr/bin/panelview"'
+check "the desktop entry's folder" "$(grep '^Path=' "$desktop_entry")" 'Path=/usr/share/panelview'
+check "the copyright file names the MIT (Expat) licence" \
+  "$(grep -c '^License: Expat$' "$scratch/root/usr/share/doc/panelview/copyright")" "1"
+
+# lintian: errors fail the test; its warnings and remarks are shown.
+if lintian --fail-on error --display-info "$package" >"$scratch/lintian.txt" 2>&1; then
+  echo "ok   lintian reports no error"
+else
+  echo "FAIL lintian:"
+  failures=$((failures + 1))
+fi
+grep -E '^[EWIP]: ' "$scratch/lintian.txt" || true
+[[ $failures -eq 0 ]]
