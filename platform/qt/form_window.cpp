@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#include "platform/forms/forms.h"
+#include "platform/qt/image_widget.h"
+#include "platform/qt/qt_convert.h"
+
 namespace platform::qt {
 
 namespace {
@@ -51,9 +55,7 @@ void SmoothScroller::on_action(int action) {
   glide_.start();
 }
 
-FormWindow::FormWindow(TForm& form)
-    : form_(form), content_(new QWidget), horizontal_(*horizontalScrollBar()), vertical_(*verticalScrollBar()) {
-  setObjectName(QString::fromStdString(form.Name()));
+FormWindow::FormWindow() : content_(new QWidget), horizontal_(*horizontalScrollBar()), vertical_(*verticalScrollBar()) {
   // The client area starts right at the window's inner edge: no frame of the scroll area.
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
@@ -74,8 +76,12 @@ void FormWindow::fit_content() {
   content_->resize(extent);
 }
 
-void FormWindow::set_outer_geometry(const QRect& outer) {
-  outer_ = outer;
+void FormWindow::set_name(const std::string& name) { setObjectName(QString::fromStdString(name)); }
+
+void FormWindow::set_caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void FormWindow::set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  outer_ = QRect(left, top, width, height);
   apply_outer_geometry();
 }
 
@@ -104,7 +110,13 @@ void FormWindow::frame_changed() {
   if (handle->frameMargins() != applied_margins_) apply_outer_geometry();
 }
 
-void FormWindow::set_background(const QColor& colour) {
+void FormWindow::show() {
+  QScrollArea::show();
+  frame_changed();
+}
+
+void FormWindow::set_color(TColor color) {
+  const QColor colour = to_qcolor(color);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, colour);
   palette.setColor(QPalette::Base, colour);
@@ -114,14 +126,28 @@ void FormWindow::set_background(const QColor& colour) {
   content_->setAutoFillBackground(false);
 }
 
-QScrollBar& FormWindow::bar(TControlScrollBar::orientation which) {
-  return which == TControlScrollBar::orientation::horizontal ? *horizontalScrollBar() : *verticalScrollBar();
+void FormWindow::set_font(const TFont& font) {
+  setFont(to_qfont(font));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, to_qcolor(font.Color));
+  setPalette(palette);
 }
 
-void FormWindow::set_smooth(TControlScrollBar::orientation which, bool smooth) {
-  (which == TControlScrollBar::orientation::horizontal ? horizontal_ : vertical_).set_enabled(smooth);
+QScrollBar& FormWindow::bar(backend::scroll_bar which) {
+  return which == backend::scroll_bar::horizontal ? *horizontalScrollBar() : *verticalScrollBar();
 }
 
-void FormWindow::set_tracking(TControlScrollBar::orientation which, bool tracking) { bar(which).setTracking(tracking); }
+void FormWindow::set_smooth(backend::scroll_bar which, bool smooth) {
+  (which == backend::scroll_bar::horizontal ? horizontal_ : vertical_).set_enabled(smooth);
+}
+
+void FormWindow::set_tracking(backend::scroll_bar which, bool tracking) { bar(which).setTracking(tracking); }
+
+std::unique_ptr<backend::ImageView> FormWindow::create_image(backend::ImageClient& client, const std::string& name) {
+  auto image = std::make_unique<ImageWidget>(client, *this);
+  image->setObjectName(QString::fromStdString(name));
+  image->show();
+  return image;
+}
 
 }  // namespace platform::qt

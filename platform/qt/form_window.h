@@ -1,14 +1,13 @@
 #pragma once
-// The window behind a TForm: a top-level scroll area without a frame of its own whose
-// scrolled content holds the form's controls at their client positions. Scroll bars appear
-// while a control reaches beyond the client area. With Smooth, a click on an arrow or in the
-// trough glides to its target in several small steps.
+// The window behind a form: a top-level scroll area without a frame of its own whose scrolled
+// content holds the form's images at their client positions. Scroll bars appear while an
+// image reaches beyond the client area. With Smooth, a click on an arrow or in the trough
+// glides to its target in several small steps.
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QVariantAnimation>
 
-#include "platform/forms/forms.h"
+#include "platform/forms/backend.h"
 
 namespace platform::qt {
 
@@ -29,34 +28,46 @@ class SmoothScroller : public QObject {
   bool enabled_ = false;
 };
 
-class FormWindow : public QScrollArea {
+class FormWindow : public QScrollArea, public backend::FormWindow {
   Q_OBJECT
 
  public:
-  explicit FormWindow(TForm& form);
+  FormWindow();
 
-  // The widget that the form's controls are children of.
+  // The widget that the form's images are children of.
   QWidget& content() { return *content_; }
-  // Makes the scrolled area just large enough for every control.
+  // Makes the scrolled area just large enough for every image.
   void fit_content();
 
-  // Outer position and size; the client size follows from the frame that the desktop draws,
-  // as far as it is known (none without a window manager), and is corrected once it is.
-  void set_outer_geometry(const QRect& outer);
   // Corrects the client size once the frame's size is first known.
   void frame_changed();
-  void set_background(const QColor& colour);
-  void set_smooth(TControlScrollBar::orientation which, bool smooth);
-  void set_tracking(TControlScrollBar::orientation which, bool tracking);
+
+  // The backend's window.
+  void set_name(const std::string& name) override;
+  void set_caption(const std::string& caption) override;
+  // The client size follows from the frame that the desktop draws, as far as it is known
+  // (none without a window manager), and is corrected once it is.
+  void set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
+  std::int32_t client_width() const override { return viewport()->width(); }
+  std::int32_t client_height() const override { return viewport()->height(); }
+  void set_color(TColor color) override;
+  void set_font(const TFont& font) override;
+  void set_smooth(backend::scroll_bar which, bool smooth) override;
+  void set_tracking(backend::scroll_bar which, bool tracking) override;
+  // Qt paints every window through an off-screen buffer anyway.
+  void set_double_buffered(bool) override {}
+  void show() override;
+  void close() override { QScrollArea::close(); }
+  bool visible() const override { return isVisible(); }
+  std::unique_ptr<backend::ImageView> create_image(backend::ImageClient& client, const std::string& name) override;
 
  protected:
   bool event(QEvent* event) override;
 
  private:
-  QScrollBar& bar(TControlScrollBar::orientation which);
+  QScrollBar& bar(backend::scroll_bar which);
   void apply_outer_geometry();
 
-  TForm& form_;
   QWidget* content_;
   SmoothScroller horizontal_;
   SmoothScroller vertical_;

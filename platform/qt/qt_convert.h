@@ -1,18 +1,23 @@
 #pragma once
-// Every conversion between our platform's types and Qt's: colours, rectangles, the shift
-// state and mouse buttons, and a view of a bitmap as a QImage. Nothing else in the backend
-// translates between the two.
+// Every conversion between our platform's types and Qt's: colours, rectangles, fonts, the
+// shift state and mouse buttons, a view of a bitmap and the icon as QImages. Nothing else in
+// the backend translates between the two.
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QMouseEvent>
 #include <QRect>
 
 #include "platform/core/color.h"
+#include "platform/core/icon.h"
 #include "platform/core/rect.h"
 #include "platform/core/shift_state.h"
+#include "platform/forms/forms.h"
 #include "platform/graphics/bitmap.h"
 
 namespace platform::qt {
@@ -25,6 +30,29 @@ inline QColor to_qcolor(TColor color) {
 // Our rectangles leave out the right column and the bottom row, as QRect's width does.
 inline QRect to_qrect(const rect& area) {
   return QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+inline QFont to_qfont(const TFont& font) {
+  QFont qfont(QString::fromStdString(font.Name));
+  // A negative height counts the characters without their leading, in pixels.
+  qfont.setPixelSize(std::max(std::abs(font.Height), 1));
+  qfont.setBold(font.Bold);
+  qfont.setItalic(font.Italic);
+  qfont.setUnderline(font.Underline);
+  qfont.setStrikeOut(font.StrikeOut);
+  return qfont;
+}
+
+// The icon at its own size, its see-through pixels transparent.
+inline QImage to_qimage(const icon_picture& icon) {
+  QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+  for (std::int32_t y = 0; y < icon.height; ++y)
+    for (std::int32_t x = 0; x < icon.width; ++x) {
+      const icon_colour& entry = icon.at(x, y);
+      image.setPixel(
+          x, y, entry.transparent ? qRgba(0, 0, 0, 0) : qRgb(entry.colour.red, entry.colour.green, entry.colour.blue));
+    }
+  return image;
 }
 
 // The keys held and the mouse buttons down during `event`; ssDouble when `double_click`.

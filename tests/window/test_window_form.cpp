@@ -1,6 +1,7 @@
 // The panel's real form on Qt's offscreen platform: its geometry and caption, the marks after
 // start, the road of presses and releases from Qt's window system to the panel rules, the
 // scroll bars, and the error box for a picture that cannot be loaded or a handler that fails.
+// The reading of form descriptions is tested without a window system in tests/forms.
 //
 // Mouse input goes through Qt's window-system path (QTEST_QPA_MOUSE_HANDLING), so the mouse
 // capture on a press and the detection of double clicks are Qt's own.
@@ -24,7 +25,8 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
-#include "platform/qt/peers.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/image_widget.h"
 #include "tests/window/paint_recorder.h"
 #include "tools/bmp_writer.h"
 
@@ -133,15 +135,13 @@ class WindowFormTest : public QObject {
   void broken_picture_gives_the_box_then_an_inert_window_data();
   void broken_picture_gives_the_box_then_an_inert_window();
   void exception_from_a_handler_is_shown_and_the_program_goes_on();
-  void unknown_name_in_a_description_fails_the_creation_data();
-  void unknown_name_in_a_description_fails_the_creation();
 
  private:
   // Creates the real form in a scratch folder that holds `picture` as HC-2.bmp (none if empty).
   void create_form(const std::optional<QByteArray>& picture);
   void show_form();
-  platform::qt::FormWindow& window() { return *Form1->peer().window; }
-  QWidget& image() { return *Form1->Image1->peer().widget; }
+  platform::qt::FormWindow& window() { return dynamic_cast<platform::qt::FormWindow&>(Form1->window()); }
+  QWidget& image() { return dynamic_cast<platform::qt::ImageWidget&>(Form1->Image1->view()); }
   // Scrolls so that picture pixel `at` is inside the client area.
   void reveal(QPoint at) { window().ensureVisible(at.x(), at.y(), 60, 60); }
   // What the window shows at picture pixel `at` (scrolled into view first).
@@ -528,82 +528,6 @@ void WindowFormTest::exception_from_a_handler_is_shown_and_the_program_goes_on()
   QCOMPARE(closer.seen.size(), std::size_t{2});
   QCOMPARE(closer.seen[1].text, QString("Already complete."));
   QVERIFY(controls[5].lit);
-}
-
-namespace {
-
-// A form whose description is given by the test; it publishes one image and one handler each.
-class TTestForm : public platform::TForm {
- public:
-  explicit TTestForm(std::string_view description) : TForm(description) {
-    publish("Image1", Image1);
-    publish("created", platform::TNotifyEvent([this](platform::TObject*) { ++created; }));
-    publish("pressed", platform::TMouseEvent(
-                           [](platform::TObject*, platform::TMouseButton, TShiftState, std::int32_t, std::int32_t) {}));
-  }
-  platform::TImage* Image1 = nullptr;
-  int created = 0;
-};
-
-}  // namespace
-
-void WindowFormTest::unknown_name_in_a_description_fails_the_creation_data() {
-  QTest::addColumn<QString>("description");
-  QTest::addColumn<QString>("complaint");  // part of the message
-  const QString head = "object Form2: TTestForm\n  OnCreate = created\n";
-  QTest::newRow("known names") << head +
-                                      "  Caption = 'It''s = ok'\n  object Image1: TImage\n    OnMouseDown = pressed\n"
-                                      "  end\nend\n"
-                               << "";
-  QTest::newRow("unknown form handler") << "object Form2: TTestForm\n  OnCreate = starten\nend\n"
-                                        << "line 2: Form2.OnCreate: the form has no handler named 'starten'";
-  QTest::newRow("unknown image handler") << head + "  object Image1: TImage\n    OnMouseUp = muis_op\n  end\nend\n"
-                                         << "line 4: Image1.OnMouseUp: the form has no handler named 'muis_op'";
-  QTest::newRow("handler of the wrong kind")
-      << head + "  object Image1: TImage\n    OnMouseDown = created\n  end\nend\n"
-      << "no handler named 'created'";
-  QTest::newRow("unknown property") << head + "  Colour = clRed\nend\n"
-                                    << "line 3: Form2.Colour: unknown property";
-  QTest::newRow("unknown component") << head + "  object Image2: TImage\n  end\nend\n"
-                                     << "line 3: the form has no field named 'Image2'";
-  QTest::newRow("unknown class") << head + "  object Image1: TLabel\n  end\nend\n"
-                                 << "unknown class 'TLabel'";
-  QTest::newRow("unsupported value") << head + "  object Image1: TImage\n    Stretch = True\n  end\nend\n"
-                                     << "Image1.Stretch: only False is supported";
-  QTest::newRow("unknown colour") << head + "  Color = clPurple\nend\n"
-                                  << "unknown colour 'clPurple'";
-  QTest::newRow("no end") << head << "missing 'end' of Form2";
-  QTest::newRow("no equals sign") << head + "  Caption 'x'\nend\n"
-                                  << "line 3: expected 'Property = value'";
-  QTest::newRow("open string") << head + "  Caption = 'x\nend\n"
-                               << "line 3: the string has no closing quote";
-  QTest::newRow("not an integer") << head + "  Left = 12px\nend\n"
-                                  << "line 3: not an integer";
-  QTest::newRow("integer out of range") << head + "  Left = 4294967296\nend\n"
-                                        << "the integer is out of range";
-  QTest::newRow("text after the end") << head + "end\nend\n"
-                                      << "line 4: text after the last 'end'";
-}
-
-void WindowFormTest::unknown_name_in_a_description_fails_the_creation() {
-  QFETCH(QString, description);
-  QFETCH(QString, complaint);
-  const std::string text = description.toStdString();
-  TTestForm form(text);
-  if (complaint.isEmpty()) {
-    form.Create();
-    QCOMPARE(form.created, 1);
-    QCOMPARE(form.Caption(), std::string("It's = ok"));
-    QVERIFY(form.Image1 && form.Image1->OnMouseDown && !form.Image1->OnMouseUp);
-    return;
-  }
-  try {
-    form.Create();
-    QFAIL("the description was accepted");
-  } catch (const platform::EFormError& error) {
-    QVERIFY2(QString::fromStdString(error.Message()).contains(complaint), error.what());
-  }
-  QCOMPARE(form.created, 0);
 }
 
 int main(int argc, char** argv) {
