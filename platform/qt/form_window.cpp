@@ -13,49 +13,10 @@
 
 namespace platform::qt {
 
-namespace {
-
-// How long a glide takes; at the usual 60 frames a second that is about eight steps.
-constexpr int glide_milliseconds = 130;
-
-}  // namespace
-
-SmoothScroller::SmoothScroller(QScrollBar& bar) : bar_(bar) {
-  glide_.setDuration(glide_milliseconds);
-  glide_.setEasingCurve(QEasingCurve::OutQuad);
-  connect(&glide_, &QVariantAnimation::valueChanged, this,
-          [this](const QVariant& value) { bar_.setValue(value.toInt()); });
-  connect(&bar_, &QAbstractSlider::actionTriggered, this, &SmoothScroller::on_action);
-}
-
-void SmoothScroller::on_action(int action) {
-  if (!enabled_) return;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-    case QAbstractSlider::SliderSingleStepSub:
-    case QAbstractSlider::SliderPageStepAdd:
-    case QAbstractSlider::SliderPageStepSub: break;
-    default:
-      // Drags and the wheel move at once, and take over from a glide. (The arrow and page keys
-      // take single and page steps, so they glide like clicks.)
-      glide_.stop();
-      return;
-  }
-  // The slider has moved its position already but not its value: keep the value, take the
-  // step, and glide there. A step during a glide adds to where the glide was going.
-  const int step = bar_.sliderPosition() - bar_.value();
-  const bool gliding = glide_.state() == QAbstractAnimation::Running;
-  const int from = bar_.value();
-  target_ = std::clamp((gliding ? target_ : from) + step, bar_.minimum(), bar_.maximum());
-  bar_.setSliderPosition(from);
-  glide_.stop();
-  if (target_ == from) return;
-  glide_.setStartValue(from);
-  glide_.setEndValue(target_);
-  glide_.start();
-}
-
-FormWindow::FormWindow() : content_(new QWidget), horizontal_(*horizontalScrollBar()), vertical_(*verticalScrollBar()) {
+FormWindow::FormWindow()
+    : content_(new QWidget),
+      horizontal_(*horizontalScrollBar(), [this](int x) { content_->move(x, content_->y()); }),
+      vertical_(*verticalScrollBar(), [this](int y) { content_->move(content_->x(), y); }) {
   // The client area starts right at the window's inner edge: no frame of the scroll area.
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
@@ -92,6 +53,13 @@ void FormWindow::apply_outer_geometry() {
   move(outer_.topLeft());
   resize(std::max(outer_.width() - applied_margins_.left() - applied_margins_.right(), 1),
          std::max(outer_.height() - applied_margins_.top() - applied_margins_.bottom(), 1));
+}
+
+void FormWindow::scrollContentsBy(int dx, int dy) {
+  // The content is never smaller than needed to start at the origin (it is aligned top-left),
+  // so its place is always minus the bars' values.
+  if (dx != 0) horizontal_.follow(horizontalScrollBar()->value(), content_->x());
+  if (dy != 0) vertical_.follow(verticalScrollBar()->value(), content_->y());
 }
 
 bool FormWindow::event(QEvent* event) {

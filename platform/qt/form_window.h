@@ -1,32 +1,15 @@
 #pragma once
 // The window behind a form: a top-level scroll area without a frame of its own whose scrolled
 // content holds the form's images at their client positions. Scroll bars appear while an
-// image reaches beyond the client area. With Smooth, a click on an arrow or in the trough
-// glides to its target in several small steps.
+// image reaches beyond the client area. With Smooth, the content glides in several small
+// steps after a click on an arrow or in the trough (content_glide.h).
 
 #include <QScrollArea>
-#include <QVariantAnimation>
 
 #include "platform/forms/backend.h"
+#include "platform/qt/content_glide.h"
 
 namespace platform::qt {
-
-// Turns the single and page steps of one scroll bar into short glides while it is enabled.
-class SmoothScroller : public QObject {
-  Q_OBJECT
-
- public:
-  explicit SmoothScroller(QScrollBar& bar);
-  void set_enabled(bool enabled) { enabled_ = enabled; }
-
- private:
-  void on_action(int action);
-
-  QScrollBar& bar_;
-  QVariantAnimation glide_;
-  int target_ = 0;
-  bool enabled_ = false;
-};
 
 class FormWindow : public QScrollArea, public backend::FormWindow {
   Q_OBJECT
@@ -63,14 +46,16 @@ class FormWindow : public QScrollArea, public backend::FormWindow {
 
  protected:
   bool event(QEvent* event) override;
+  // Moves the content to the scroll bars' values, gliding where a step asks for it.
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   QScrollBar& bar(backend::scroll_bar which);
   void apply_outer_geometry();
 
   QWidget* content_;
-  SmoothScroller horizontal_;
-  SmoothScroller vertical_;
+  ContentGlide horizontal_;
+  ContentGlide vertical_;
   QRect outer_;
   QMargins applied_margins_;
   bool frame_known_ = false;

@@ -16,12 +16,21 @@ namespace platform {
 
 namespace {
 
-// Qt's own notes (a missing runtime folder, what a platform plugin cannot do) would reach the
-// console, where the program writes nothing. A fatal one (no display to connect to) is
-// reported on standard output, and the program ends with a failure instead of a crash.
-void quiet_messages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type != QtFatalMsg) return;
-  std::cout << message.trimmed().toStdString() << std::endl;
+// The handler that Qt had before ours: it writes Qt's warnings and diagnostics to standard
+// error (or wherever the environment tells Qt to log), as in any Qt program.
+QtMessageHandler qt_default_messages = nullptr;
+
+// Qt's own messages go where Qt sends them; the program itself writes nothing. A fatal one (no
+// platform plugin could start, for want of a display) ends the program with a failure instead
+// of an abort: the full message on standard error like the warnings before it, and its first
+// line, which names the failure, on standard output.
+void handle_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    qt_default_messages(type, context, message);
+    return;
+  }
+  std::cerr << qFormatLogMessage(type, context, message).toStdString() << std::endl;
+  std::cout << message.trimmed().section(QLatin1Char('\n'), 0, 0).toStdString() << std::endl;
   std::_Exit(1);
 }
 
@@ -39,7 +48,8 @@ void QtApplication::start() {
   // Qt reads options from the command line; the program's own is not handed on.
   program_ = os::program_file_path();
   argv_[0] = program_.data();
-  qInstallMessageHandler(quiet_messages);
+  // Installed once: a second start after stop would otherwise hand our messages to ourselves.
+  if (!qt_default_messages) qt_default_messages = qInstallMessageHandler(handle_message);
   application_ = std::make_unique<QApplication>(argc_, argv_);
   apply_icon();
 }

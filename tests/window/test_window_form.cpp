@@ -10,15 +10,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -132,6 +135,7 @@ class WindowFormTest : public QObject {
   void release_outside_the_window_reaches_the_image();
   void double_click_is_a_second_press_with_double();
   void smooth_steps_glide_and_tracking_follows_the_thumb();
+  void holding_an_arrow_or_the_trough_scrolls_to_its_end_and_stops();
   void broken_picture_gives_the_box_then_an_inert_window_data();
   void broken_picture_gives_the_box_then_an_inert_window();
   void exception_from_a_handler_is_shown_and_the_program_goes_on();
@@ -430,33 +434,112 @@ void WindowFormTest::double_click_is_a_second_press_with_double() {
   QVERIFY(!controls[120].lit);
 }
 
+namespace {
+
+// The offset along one axis at which the window shows the picture now.
+int shown_offset(platform::qt::FormWindow& window, const QScrollBar* bar) {
+  return bar == window.horizontalScrollBar() ? -window.content().x() : -window.content().y();
+}
+
+// The offsets the picture is shown at while `until` is not yet true, each one once, for at most
+// `milliseconds`.
+std::vector<int> offsets_while(platform::qt::FormWindow& window, const QScrollBar* bar,
+                               const std::function<bool()>& until, int milliseconds) {
+  std::vector<int> seen{shown_offset(window, bar)};
+  QElapsedTimer clock;
+  clock.start();
+  while (!until() && clock.elapsed() < milliseconds) {
+    QTest::qWait(5);
+    if (shown_offset(window, bar) != seen.back()) seen.push_back(shown_offset(window, bar));
+  }
+  return seen;
+}
+
+QRect scroll_bar_part(QScrollBar& bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.orientation = bar.orientation();
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = bar.sliderPosition();
+  option.sliderValue = bar.value();
+  option.singleStep = bar.singleStep();
+  option.pageStep = bar.pageStep();
+  option.upsideDown = false;
+  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
+
+}  // namespace
+
 void WindowFormTest::smooth_steps_glide_and_tracking_follows_the_thumb() {
   create_form(good_picture_);
   show_form();
   for (QScrollBar* bar : {window().horizontalScrollBar(), window().verticalScrollBar()}) {
     bar->setValue(0);
-    QSignalSpy moves(bar, &QAbstractSlider::valueChanged);
+    // A click in the trough: the bar takes its step at once, the picture follows in steps.
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(bar->value(), 0);  // no jump
-    QTRY_COMPARE(bar->value(), bar->pageStep());
-    QVERIFY2(moves.count() >= 3, qPrintable(QString("%1 steps").arg(moves.count())));
+    QCOMPARE(bar->value(), bar->pageStep());
+    const std::vector<int> glide = offsets_while(
+        window(), bar, [&] { return shown_offset(window(), bar) == bar->pageStep(); }, 2000);
+    QCOMPARE(glide.front(), 0);  // no jump
+    QCOMPARE(glide.back(), bar->pageStep());
+    QVERIFY2(glide.size() >= 4, qPrintable(QString("%1 steps").arg(glide.size() - 1)));
+    QVERIFY(std::is_sorted(glide.begin(), glide.end()));
 
     // Two arrow clicks in quick succession add up.
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    QTRY_COMPARE(bar->value(), bar->pageStep() - 2 * bar->singleStep());
+    QTRY_COMPARE(shown_offset(window(), bar), bar->pageStep() - 2 * bar->singleStep());
 
     // Dragging the thumb moves the picture at once, and stops a glide that is under way.
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     bar->setSliderDown(true);
     bar->setSliderPosition(40);
     QCOMPARE(bar->value(), 40);
+    QCOMPARE(shown_offset(window(), bar), 40);
     QTest::qWait(250);
-    QCOMPARE(bar->value(), 40);
+    QCOMPARE(shown_offset(window(), bar), 40);
     bar->setSliderDown(false);
   }
   // The picture follows: picture pixel (40, 40) is at the client origin now.
   QCOMPARE(image().mapTo(window().viewport(), QPoint(40, 40)), QPoint(0, 0));
+}
+
+void WindowFormTest::holding_an_arrow_or_the_trough_scrolls_to_its_end_and_stops() {
+  create_form(good_picture_);
+  show_form();
+  // A small window, so that the trough holds several pages.
+  Form1->SetBounds(192, 158, 400, 300);
+  QTRY_VERIFY(window().verticalScrollBar()->maximum() > 2 * window().verticalScrollBar()->pageStep());
+  QScrollBar& bar = *window().verticalScrollBar();
+
+  // Held in the trough three quarters down: the picture moves toward the pointer, never
+  // back, and comes to rest where the thumb has reached the pointer.
+  bar.setValue(0);
+  const QRect groove = scroll_bar_part(bar, QStyle::SC_ScrollBarGroove);
+  const QPoint in_trough(groove.center().x(), groove.top() + groove.height() * 3 / 4);
+  QTest::mousePress(&bar, Qt::LeftButton, {}, in_trough);
+  const std::vector<int> held = offsets_while(
+      window(), &bar, [] { return false; }, 1500);
+  const QRect thumb = scroll_bar_part(bar, QStyle::SC_ScrollBarSlider);
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, in_trough);
+  QVERIFY2(std::is_sorted(held.begin(), held.end()), "the picture moved back");
+  QCOMPARE(held.back(), bar.value());
+  QVERIFY2(thumb.contains(in_trough), "the thumb stopped short of the pointer");
+  QVERIFY(held.size() >= 4);
+  QTest::qWait(200);
+  QCOMPARE(shown_offset(window(), &bar), held.back());
+
+  // Held on the lower arrow: the picture reaches the end while the button is still down.
+  bar.setValue(0);
+  const QPoint on_arrow = scroll_bar_part(bar, QStyle::SC_ScrollBarAddLine).center();
+  QTest::mousePress(&bar, Qt::LeftButton, {}, on_arrow);
+  const std::vector<int> arrow = offsets_while(
+      window(), &bar, [&] { return shown_offset(window(), &bar) == bar.maximum(); }, 8000);
+  const int reached_while_held = shown_offset(window(), &bar);
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, on_arrow);
+  QCOMPARE(reached_while_held, bar.maximum());
+  QVERIFY(std::is_sorted(arrow.begin(), arrow.end()));
 }
 
 void WindowFormTest::broken_picture_gives_the_box_then_an_inert_window_data() {
