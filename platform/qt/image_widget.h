@@ -28,6 +28,11 @@ class ImageWidget : public QWidget, public backend::ImageView {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The picture pixel under the pointer, as it is drawn at any screen scale.
+  static QPoint picture_pixel(const QMouseEvent& event);
+  // Whether picture pixel `at` is on the screen now: inside the image and the client area.
+  bool shows(QPoint at) const;
+
   enum class direction : std::uint8_t { down, up };
   void deliver(direction which, QMouseEvent& event, bool double_click);
 

@@ -4,6 +4,7 @@
 // the backend translates between the two.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 
@@ -80,21 +81,32 @@ inline std::optional<TMouseButton> to_mouse_button(Qt::MouseButton button) {
   }
 }
 
-// A QImage over the bitmap's own pixels, without a copy: valid while the bitmap is neither
-// changed in size or format nor freed. Null for an empty bitmap.
-inline QImage image_view(const TBitmap& bitmap) {
-  if (bitmap.Empty()) return {};
-  const auto stride = static_cast<qsizetype>(bitmap.BytesPerLine());
-  if (bitmap.PixelFormat() == pf24bit)
-    return QImage(bitmap.ScanLine(0), bitmap.Width(), bitmap.Height(), stride, QImage::Format_BGR888);
-  // The indexed formats keep one palette index per byte.
-  QImage indexed(bitmap.ScanLine(0), bitmap.Width(), bitmap.Height(), stride, QImage::Format_Indexed8);
-  QList<QRgb> colours(256, qRgb(0, 0, 0));
-  const auto palette = bitmap.Palette();
-  for (std::size_t i = 0; i < palette.size() && i < 256; ++i)
-    colours[static_cast<qsizetype>(i)] = qRgb(palette[i].red, palette[i].green, palette[i].blue);
-  indexed.setColorTable(colours);
-  return indexed;
+// The part `area` of the bitmap (which must lie inside it) as a picture in the window
+// system's own pixel format, so that Qt draws it with a plain copy: a conversion of its own
+// would run on worker threads, which may not be had when memory is short.
+inline QImage rgb32_copy(const TBitmap& bitmap, const QRect& area) {
+  QImage copy(area.size(), QImage::Format_RGB32);
+  if (copy.isNull()) return copy;  // no memory for it: the area stays unpainted
+  std::array<QRgb, 256> colours{};
+  const bool indexed = bitmap.PixelFormat() != pf24bit;
+  if (indexed) {
+    colours.fill(qRgb(0, 0, 0));  // indices beyond the palette show black
+    const auto palette = bitmap.Palette();
+    for (std::size_t i = 0; i < palette.size() && i < colours.size(); ++i)
+      colours[i] = qRgb(palette[i].red, palette[i].green, palette[i].blue);
+  }
+  for (int row = 0; row < area.height(); ++row) {
+    const std::uint8_t* from = bitmap.ScanLine(area.top() + row);
+    auto* to = reinterpret_cast<QRgb*>(copy.scanLine(row));
+    if (indexed) {
+      from += area.left();
+      for (int x = 0; x < area.width(); ++x) to[x] = colours[from[x]];
+    } else {
+      from += 3 * static_cast<std::size_t>(area.left());
+      for (int x = 0; x < area.width(); ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
+    }
+  }
+  return copy;
 }
 
 }  // namespace platform::qt

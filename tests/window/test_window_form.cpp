@@ -133,6 +133,8 @@ class WindowFormTest : public QObject {
   void presses_and_releases_drive_the_rules();
   void a_press_repaints_just_the_lamps_it_filled();
   void release_outside_the_window_reaches_the_image();
+  void only_a_left_press_captures_the_mouse_data();
+  void only_a_left_press_captures_the_mouse();
   void double_click_is_a_second_press_with_double();
   void smooth_steps_glide_and_tracking_follows_the_thumb();
   void holding_an_arrow_or_the_trough_scrolls_to_its_end_and_stops();
@@ -413,6 +415,49 @@ void WindowFormTest::release_outside_the_window_reaches_the_image() {
   QCOMPARE(QPoint(calls_[1].x, calls_[1].y), outside);
   QVERIFY(outside.y() < controls[58].button.top);
   QVERIFY(controls[58].lit);
+}
+
+void WindowFormTest::only_a_left_press_captures_the_mouse_data() {
+  QTest::addColumn<int>("button");
+  QTest::addColumn<bool>("release_arrives");
+  QTest::newRow("left") << int(Qt::LeftButton) << true;
+  QTest::newRow("right") << int(Qt::RightButton) << false;
+  QTest::newRow("middle") << int(Qt::MiddleButton) << false;
+}
+
+void WindowFormTest::only_a_left_press_captures_the_mouse() {
+  QFETCH(int, button);
+  QFETCH(bool, release_arrives);
+  const auto qbutton = static_cast<Qt::MouseButton>(button);
+  create_form(good_picture_);
+  show_form();
+  record_mouse_calls();
+  // Scrolled so that the client area ends in the middle of 58's button: its right half lies
+  // under the vertical scroll bar.
+  const platform::rect& b = controls[58].button;
+  const int middle = (b.left + b.right) / 2;
+  window().horizontalScrollBar()->setValue(middle - Form1->ClientWidth());
+  window().verticalScrollBar()->setValue(b.top - 50);
+  const QPoint visible_part(b.left + 3, (b.top + b.bottom) / 2);
+  press(visible_part, qbutton);
+  QVERIFY(controls[58].lit);
+  // Released over the scroll bar, at picture coordinates that lie inside 58's button.
+  const QPoint over_the_bar(Form1->ClientWidth() + 5, image().mapTo(&window(), visible_part).y());
+  const QScrollBar& bar = *window().verticalScrollBar();
+  QVERIFY(QRect(bar.mapTo(&window(), QPoint(0, 0)), bar.size()).contains(over_the_bar));
+  QVERIFY(b.right >= image().mapFrom(&window(), over_the_bar).x());
+  QTest::mouseRelease(window().windowHandle(), qbutton, {}, over_the_bar);
+  QCOMPARE(calls_.size(), release_arrives ? std::size_t{2} : std::size_t{1});
+  // A release over the button without Shift puts the momentary 58 out; one that never came
+  // leaves it lit.
+  QCOMPARE(controls[58].lit, !release_arrives);
+
+  // Over the visible picture every button's release arrives.
+  calls_.clear();
+  press(visible_part, qbutton);
+  release(visible_part + QPoint(1, 0), qbutton);
+  QCOMPARE(calls_.size(), std::size_t{2});
+  QVERIFY(!controls[58].lit);
 }
 
 void WindowFormTest::double_click_is_a_second_press_with_double() {
