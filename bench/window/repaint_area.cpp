@@ -29,7 +29,8 @@ long long area(const QRegion& region) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A screen large enough for the whole picture (Qt's offscreen screen is 800 x 600 otherwise).
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OFFSCREEN_SCREEN);
   QTemporaryDir folder;
   if (!QFile::copy(QStringLiteral(PANEL_PICTURE), folder.filePath("HC-2.bmp"))) {
     std::printf("bench_window_repaint: no panel picture; build the project first\n");

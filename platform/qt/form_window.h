@@ -51,6 +51,8 @@ class FormWindow : public QScrollArea, public backend::FormWindow {
 
  private:
   QScrollBar& bar(backend::scroll_bar which);
+  // The designed outer bounds, moved and if need be shrunk onto the screen's free area.
+  QRect fitted_to_screen(QRect outer) const;
   void apply_outer_geometry();
 
   QWidget* content_;
