@@ -6,10 +6,8 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
+#include "panelview/resources/panelview_icon.h"
 #include "platform/forms/forms.h"
-
-// The main icon, 32 x 32 pixels in 16 colours: XPM data is C source.
-#include "panelview/resources/panelview.xpm"
 
 int main() {
   // A Linux program is a console program already: fatal errors below go to standard output
@@ -18,7 +16,7 @@ int main() {
   int exit_code = 0;
   try {
     platform::Application->Initialize();
-    platform::Application->SetIcon(panelview_xpm);
+    platform::Application->SetIcon(panelview::main_icon.picture());
     platform::Application->CreateForm(Unit1::Form1);
     platform::Application->Run();
   } catch (const std::exception& error) {

@@ -14,7 +14,7 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
-#include "platform/qt/peers.h"
+#include "platform/qt/image_widget.h"
 #include "platform/qt/qt_convert.h"
 #include "tests/window/paint_recorder.h"
 
@@ -29,7 +29,8 @@ long long area(const QRegion& region) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A screen large enough for the whole picture (Qt's offscreen screen is 800 x 600 otherwise).
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OFFSCREEN_SCREEN);
   QTemporaryDir folder;
   if (!QFile::copy(QStringLiteral(PANEL_PICTURE), folder.filePath("HC-2.bmp"))) {
     std::printf("bench_window_repaint: no panel picture; build the project first\n");
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   Unit1::TForm1& form = *Unit1::Form1;
   form.SetBounds(0, 0, 1700, 1150);
   form.Show();
-  QWidget& image = *form.Image1->peer().widget;
+  QWidget& image = dynamic_cast<platform::qt::ImageWidget&>(form.Image1->view());
   QCoreApplication::processEvents();
 
   // What each press filled, as the canvas reports it; the window's own listener still runs.

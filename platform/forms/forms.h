@@ -1,7 +1,8 @@
 #pragma once
 // The window half of our platform layer: the application object, the form and the image
-// control that a program is built from. These declarations name no window system; the Qt 6
-// backend in platform/qt implements them, and only it links Qt.
+// control that a program is built from. They name no window system: everything here is plain
+// C++, and what needs a window system goes through the backend interface (backend.h), which
+// platform/qt, platform/win32 or platform/headless implements.
 //
 // A program derives its form class from TForm, publishes its component fields and handlers
 // by name, and hands its form description to TForm's constructor; Application->CreateForm
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/core/icon.h"
 #include "platform/core/shift_state.h"
+#include "platform/forms/backend.h"
 #include "platform/forms/form_description.h"
 #include "platform/graphics/picture.h"
 
@@ -51,7 +54,7 @@ class TApplication;
 
 // A control that shows a picture at its natural size, not stretched, at the top-left corner
 // of its own area; its client coordinates are therefore picture pixels.
-class TImage : public TObject {
+class TImage : public TObject, private backend::ImageClient {
  public:
   TImage(TForm& owner, std::string name);
   ~TImage() override;
@@ -74,16 +77,22 @@ class TImage : public TObject {
   void SetWidth(std::int32_t width);
   void SetHeight(std::int32_t height);
 
-  // A press of any mouse button, and its release; X and Y are client coordinates, and a
-  // release reaches the image that got the press even outside it.
+  // A press of any mouse button, and its release; X and Y are client coordinates, and the
+  // release of a left press reaches the image even outside it. An exception that leaves a
+  // handler is shown in the application's error box, and the program goes on.
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
 
-  struct Peer;  // the backend's half
-  Peer& peer() noexcept { return *peer_; }
+  // The backend's view of this image.
+  backend::ImageView& view() noexcept { return *view_; }
 
  private:
   void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+  // What the backend's view calls.
+  const TBitmap& picture() const override { return picture_.Bitmap(); }
+  void mouse_down(const backend::mouse_event& event) override { deliver(OnMouseDown, event); }
+  void mouse_up(const backend::mouse_event& event) override { deliver(OnMouseUp, event); }
+  void deliver(const TMouseEvent& handler, const backend::mouse_event& event);
 
   TForm& owner_;
   std::string name_;
@@ -92,15 +101,13 @@ class TImage : public TObject {
   std::int32_t top_ = 0;
   std::int32_t width_ = 105;
   std::int32_t height_ = 105;
-  std::unique_ptr<Peer> peer_;
+  std::unique_ptr<backend::ImageView> view_;
 };
 
 // The properties of one of a form's scroll bars.
 class TControlScrollBar {
  public:
-  enum class orientation : std::uint8_t { horizontal, vertical };
-
-  TControlScrollBar(TForm& form, orientation which) : form_(form), which_(which) {}
+  TControlScrollBar(TForm& form, backend::scroll_bar which) : form_(form), which_(which) {}
 
   // A click on an arrow or in the trough scrolls in several small steps instead of one jump.
   bool Smooth() const noexcept { return smooth_; }
@@ -111,7 +118,7 @@ class TControlScrollBar {
 
  private:
   TForm& form_;
-  orientation which_;
+  backend::scroll_bar which_;
   bool smooth_ = false;
   bool tracking_ = false;
 };
@@ -153,9 +160,9 @@ class TForm : public TObject {
   TControlScrollBar& HorzScrollBar() noexcept { return horz_scroll_bar_; }
   TControlScrollBar& VertScrollBar() noexcept { return vert_scroll_bar_; }
 
-  // Qt paints every window through an off-screen buffer anyway; the flag is kept for callers.
+  // Paint the client area into an off-screen bitmap and copy it to the window in one block.
   bool DoubleBuffered() const noexcept { return double_buffered_; }
-  void SetDoubleBuffered(bool double_buffered) { double_buffered_ = double_buffered; }
+  void SetDoubleBuffered(bool double_buffered);
 
   bool Visible() const;
   void Show();
@@ -163,8 +170,8 @@ class TForm : public TObject {
 
   TNotifyEvent OnCreate;
 
-  struct Peer;  // the backend's half
-  Peer& peer() noexcept { return *peer_; }
+  // The backend's window of this form.
+  backend::FormWindow& window() noexcept { return *window_; }
 
  protected:
   // Names a component field for the description: the object `name` it creates is stored in
@@ -176,9 +183,11 @@ class TForm : public TObject {
 
  private:
   friend class TControlScrollBar;
+  // Streaming the description in (form_streaming.cpp).
   void apply(const object_description& object);
   void apply_image(TImage& image, const object_description& object);
 
+  std::unique_ptr<backend::FormWindow> window_;  // made first, freed last
   std::string description_;
   std::string name_;
   std::string caption_;
@@ -188,22 +197,21 @@ class TForm : public TObject {
   std::int32_t height_ = 240;
   TColor color_ = clBtnFace;
   TFont font_;
-  TControlScrollBar horz_scroll_bar_{*this, TControlScrollBar::orientation::horizontal};
-  TControlScrollBar vert_scroll_bar_{*this, TControlScrollBar::orientation::vertical};
+  TControlScrollBar horz_scroll_bar_{*this, backend::scroll_bar::horizontal};
+  TControlScrollBar vert_scroll_bar_{*this, backend::scroll_bar::vertical};
   bool double_buffered_ = false;
 
   std::map<std::string, TImage**> image_fields_;
   std::map<std::string, TNotifyEvent> notify_handlers_;
   std::map<std::string, TMouseEvent> mouse_handlers_;
   std::vector<std::unique_ptr<TImage>> components_;
-  std::unique_ptr<Peer> peer_;
 };
 
 // The program's application object: it starts the window system, creates the forms, runs
 // the message loop and shows exceptions in the standard error box.
 class TApplication {
  public:
-  TApplication();
+  TApplication() = default;
   ~TApplication();
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
@@ -211,12 +219,15 @@ class TApplication {
   // Starts the window system. The program's command line is not handed on.
   void Initialize();
   // Creates a form of class F and stores it in `reference` before its description is read
-  // and OnCreate runs; the first form created is the main form. The application owns it.
+  // and OnCreate runs; the first form created becomes the main form once its creation has
+  // finished. The application owns it.
   template <typename F>
   void CreateForm(F*& reference) {
     auto form = std::make_unique<F>();
     reference = form.get();
-    adopt(std::move(form)).Create();
+    TForm& created = adopt(std::move(form));
+    created.Create();
+    if (!main_form_) main_form_ = &created;
   }
   // Shows the main form and runs the message loop until the main form is closed.
   void Run();
@@ -226,26 +237,24 @@ class TApplication {
   void FreeForms();
 
   TForm* MainForm() const noexcept { return main_form_; }
-  // The program file's name without its directory: it titles the error box.
+  // The program file's name without its directory and extension: it titles the error box.
   std::string Title() const;
-  // The icon of every form, as XPM data (an XPM file is C source for such an array).
-  void SetIcon(const char* const* xpm);
+  // The icon of every form; `icon`'s data must outlive the application.
+  void SetIcon(const icon_picture& icon);
 
   // Shows the error box for `error`: its message with a full stop added unless it ends with
   // one, a stop icon, one OK button, titled with Title(), owned by no window.
   void ShowException(const std::exception& error);
-  // Inside a catch block: shows the exception being handled as ShowException does.
+  // Inside a catch block: shows the exception being handled as ShowException does (memory
+  // that could not be had shows as EOutOfMemory).
   void HandleException();
-
-  struct Peer;  // the backend's half
-  Peer& peer() noexcept { return *peer_; }
 
  private:
   TForm& adopt(std::unique_ptr<TForm> form);
 
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
-  std::unique_ptr<Peer> peer_;
+  bool running_ = false;  // between Initialize and Done
 };
 
 // The one application object of the program.

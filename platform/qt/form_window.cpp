@@ -2,58 +2,22 @@
 
 #include "platform/qt/form_window.h"
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
 
+#include "platform/forms/forms.h"
+#include "platform/qt/image_widget.h"
+#include "platform/qt/qt_convert.h"
+
 namespace platform::qt {
 
-namespace {
-
-// How long a glide takes; at the usual 60 frames a second that is about eight steps.
-constexpr int glide_milliseconds = 130;
-
-}  // namespace
-
-SmoothScroller::SmoothScroller(QScrollBar& bar) : bar_(bar) {
-  glide_.setDuration(glide_milliseconds);
-  glide_.setEasingCurve(QEasingCurve::OutQuad);
-  connect(&glide_, &QVariantAnimation::valueChanged, this,
-          [this](const QVariant& value) { bar_.setValue(value.toInt()); });
-  connect(&bar_, &QAbstractSlider::actionTriggered, this, &SmoothScroller::on_action);
-}
-
-void SmoothScroller::on_action(int action) {
-  if (!enabled_) return;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-    case QAbstractSlider::SliderSingleStepSub:
-    case QAbstractSlider::SliderPageStepAdd:
-    case QAbstractSlider::SliderPageStepSub: break;
-    default:
-      // Drags and the wheel move at once, and take over from a glide. (The arrow and page keys
-      // take single and page steps, so they glide like clicks.)
-      glide_.stop();
-      return;
-  }
-  // The slider has moved its position already but not its value: keep the value, take the
-  // step, and glide there. A step during a glide adds to where the glide was going.
-  const int step = bar_.sliderPosition() - bar_.value();
-  const bool gliding = glide_.state() == QAbstractAnimation::Running;
-  const int from = bar_.value();
-  target_ = std::clamp((gliding ? target_ : from) + step, bar_.minimum(), bar_.maximum());
-  bar_.setSliderPosition(from);
-  glide_.stop();
-  if (target_ == from) return;
-  glide_.setStartValue(from);
-  glide_.setEndValue(target_);
-  glide_.start();
-}
-
-FormWindow::FormWindow(TForm& form)
-    : form_(form), content_(new QWidget), horizontal_(*horizontalScrollBar()), vertical_(*verticalScrollBar()) {
-  setObjectName(QString::fromStdString(form.Name()));
+FormWindow::FormWindow()
+    : content_(new QWidget),
+      horizontal_(*horizontalScrollBar(), [this](int x) { content_->move(x, content_->y()); }),
+      vertical_(*verticalScrollBar(), [this](int y) { content_->move(content_->x(), y); }) {
   // The client area starts right at the window's inner edge: no frame of the scroll area.
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
@@ -74,18 +38,44 @@ void FormWindow::fit_content() {
   content_->resize(extent);
 }
 
-void FormWindow::set_outer_geometry(const QRect& outer) {
-  outer_ = outer;
+void FormWindow::set_name(const std::string& name) { setObjectName(QString::fromStdString(name)); }
+
+void FormWindow::set_caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void FormWindow::set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  outer_ = QRect(left, top, width, height);
   apply_outer_geometry();
+}
+
+QRect FormWindow::fitted_to_screen(QRect outer) const {
+  // A window that reaches past the screen's free area (a small screen, a large scale) moves
+  // up and left until it fits, and only if that is not enough becomes smaller; scrolling still
+  // reaches all of the picture. One that fits stays exactly where it was designed.
+  const QScreen* on = screen();
+  if (!on) return outer;
+  const QRect free = on->availableGeometry();
+  outer.setWidth(std::min(outer.width(), free.width()));
+  outer.setHeight(std::min(outer.height(), free.height()));
+  if (outer.right() > free.right()) outer.moveRight(free.right());
+  if (outer.bottom() > free.bottom()) outer.moveBottom(free.bottom());
+  return outer;
 }
 
 void FormWindow::apply_outer_geometry() {
   const QWindow* handle = windowHandle();
   applied_margins_ = handle ? handle->frameMargins() : QMargins();
+  const QRect outer = fitted_to_screen(outer_);
   // move() places the frame's corner; resize() sets the client size inside the frame.
-  move(outer_.topLeft());
-  resize(std::max(outer_.width() - applied_margins_.left() - applied_margins_.right(), 1),
-         std::max(outer_.height() - applied_margins_.top() - applied_margins_.bottom(), 1));
+  move(outer.topLeft());
+  resize(std::max(outer.width() - applied_margins_.left() - applied_margins_.right(), 1),
+         std::max(outer.height() - applied_margins_.top() - applied_margins_.bottom(), 1));
+}
+
+void FormWindow::scrollContentsBy(int dx, int dy) {
+  // The content is never smaller than needed to start at the origin (it is aligned top-left),
+  // so its place is always minus the bars' values.
+  if (dx != 0) horizontal_.follow(horizontalScrollBar()->value(), content_->x());
+  if (dy != 0) vertical_.follow(verticalScrollBar()->value(), content_->y());
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -104,7 +94,13 @@ void FormWindow::frame_changed() {
   if (handle->frameMargins() != applied_margins_) apply_outer_geometry();
 }
 
-void FormWindow::set_background(const QColor& colour) {
+void FormWindow::show() {
+  QScrollArea::show();
+  frame_changed();
+}
+
+void FormWindow::set_color(TColor color) {
+  const QColor colour = to_qcolor(color);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, colour);
   palette.setColor(QPalette::Base, colour);
@@ -114,14 +110,28 @@ void FormWindow::set_background(const QColor& colour) {
   content_->setAutoFillBackground(false);
 }
 
-QScrollBar& FormWindow::bar(TControlScrollBar::orientation which) {
-  return which == TControlScrollBar::orientation::horizontal ? *horizontalScrollBar() : *verticalScrollBar();
+void FormWindow::set_font(const TFont& font) {
+  setFont(to_qfont(font));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, to_qcolor(font.Color));
+  setPalette(palette);
 }
 
-void FormWindow::set_smooth(TControlScrollBar::orientation which, bool smooth) {
-  (which == TControlScrollBar::orientation::horizontal ? horizontal_ : vertical_).set_enabled(smooth);
+QScrollBar& FormWindow::bar(backend::scroll_bar which) {
+  return which == backend::scroll_bar::horizontal ? *horizontalScrollBar() : *verticalScrollBar();
 }
 
-void FormWindow::set_tracking(TControlScrollBar::orientation which, bool tracking) { bar(which).setTracking(tracking); }
+void FormWindow::set_smooth(backend::scroll_bar which, bool smooth) {
+  (which == backend::scroll_bar::horizontal ? horizontal_ : vertical_).set_enabled(smooth);
+}
+
+void FormWindow::set_tracking(backend::scroll_bar which, bool tracking) { bar(which).setTracking(tracking); }
+
+std::unique_ptr<backend::ImageView> FormWindow::create_image(backend::ImageClient& client, const std::string& name) {
+  auto image = std::make_unique<ImageWidget>(client, *this);
+  image->setObjectName(QString::fromStdString(name));
+  image->show();
+  return image;
+}
 
 }  // namespace platform::qt

@@ -1,53 +1,95 @@
-// The widget behind a TImage (see image_widget.h).
+// The widget behind an image (see image_widget.h).
 
 #include "platform/qt/image_widget.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/qt/form_window.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
 
-ImageWidget::ImageWidget(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {
-  setObjectName(QString::fromStdString(image.Name()));
-  // A fill reports the rectangle it changed, already clipped to the picture: repaint just it.
-  image_.Canvas().OnChange = [this](const platform::rect& changed) { update(to_qrect(changed)); };
+ImageWidget::ImageWidget(backend::ImageClient& client, FormWindow& window)
+    : QWidget(&window.content()), client_(client), window_(window) {}
+
+void ImageWidget::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  setGeometry(left, top, width, height);
+  window_.fit_content();
 }
 
-ImageWidget::~ImageWidget() { image_.Canvas().OnChange = nullptr; }
+void ImageWidget::repaint(const platform::rect& area) {
+  // On a screen whose scale is not 1 the picture is drawn shifted by part of a pixel (see
+  // paintEvent), so the screen pixels that show the area reach up to one pixel beyond it.
+  const int margin = devicePixelRatioF() == 1.0 ? 0 : 1;
+  update(to_qrect(area).adjusted(-margin, -margin, margin, margin));
+}
+
+QPoint ImageWidget::picture_pixel(const QMouseEvent& event) {
+  // The position rounded to the nearest pixel, as Qt rounds it itself on a screen whose scale
+  // is not whole; paintEvent draws every picture pixel exactly where this finds it.
+  return event.position().toPoint();
+}
+
+bool ImageWidget::shows(QPoint at) const {
+  const QWidget& viewport = *window_.viewport();
+  return rect().intersected(QRect(mapFrom(&viewport, QPoint(0, 0)), viewport.size())).contains(at);
+}
 
 void ImageWidget::paintEvent(QPaintEvent* event) {
-  const QImage picture = image_view(image_.Picture().Bitmap());
-  if (picture.isNull()) return;  // an empty picture shows the form behind it
+  const TBitmap& picture = client_.picture();
+  if (picture.Empty()) return;  // an empty picture shows the form behind it
+  // Only the exposed parts, each copied into the window system's pixel format: a press
+  // exposes a few lamps, the first frame the client area.
+  const QRect whole(0, 0, picture.Width(), picture.Height());
   QPainter painter(this);
-  for (const QRect& area : event->region()) painter.drawImage(area.topLeft(), picture, area);
+  // On a screen whose scale s is not 1, Qt hands in a mouse position rounded to the nearest
+  // logical pixel: the picture pixel p is hit from every screen pixel whose position lies in
+  // [p - 1/2, p + 1/2). Drawn as it is, Qt would show p on the screen pixels whose centres lie
+  // in [p, p + 1). Moving the picture up and left by (1 - 1/s) / 2, and a sixty-fourth of a
+  // screen pixel more so that no centre falls on a boundary, makes both the same set.
+  const double scale = devicePixelRatioF();
+  const double shift = scale == 1.0 ? 0.0 : (1.0 - 1.0 / scale) / 2 + 1.0 / (64 * scale);
+  painter.translate(-shift, -shift);
+  for (const QRect& exposed : event->region()) {
+    // One more column and row, which the shift pulls into the exposed area.
+    const QRect area = (shift == 0.0 ? exposed : exposed.adjusted(0, 0, 1, 1)).intersected(whole);
+    if (!area.isEmpty()) painter.drawImage(area.topLeft(), rgb32_copy(picture, area));
+  }
 }
 
 void ImageWidget::mousePressEvent(QMouseEvent* event) {
   // Qt sends the second press of a double click as a double-click event, handled below.
-  deliver(image_.OnMouseDown, *event, false);
+  deliver(direction::down, *event, false);
 }
 
-void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event) { deliver(image_.OnMouseDown, *event, true); }
+void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event) { deliver(direction::down, *event, true); }
 
-void ImageWidget::mouseReleaseEvent(QMouseEvent* event) { deliver(image_.OnMouseUp, *event, false); }
+void ImageWidget::mouseReleaseEvent(QMouseEvent* event) {
+  // Qt keeps the mouse for the widget that got a press, whichever button it was, until every
+  // button is up. Only a left press captures it here: the release of another button reaches
+  // the picture only where the pointer is over the visible picture, as if nothing had held it.
+  if (event->button() != Qt::LeftButton && !shows(picture_pixel(*event))) {
+    event->ignore();
+    return;
+  }
+  deliver(direction::up, *event, false);
+}
 
-void ImageWidget::deliver(const TMouseEvent& handler, QMouseEvent& event, bool double_click) {
+void ImageWidget::deliver(direction which, QMouseEvent& event, bool double_click) {
   const auto button = to_mouse_button(event.button());
   if (!button) {
     event.ignore();
     return;
   }
-  // A widget keeps the mouse from a press until the last button is let go, so a release
-  // outside it still arrives here, with coordinates outside the picture.
-  const QPoint at = event.position().toPoint();
-  if (!handler) return;
-  try {
-    handler(&image_, *button, to_shift_state(event, double_click), at.x(), at.y());
-  } catch (...) {
-    Application->HandleException();
-  }
+  // A left press keeps the mouse until it is let go, so its release arrives here even outside
+  // the window, with coordinates outside the picture.
+  const QPoint at = picture_pixel(event);
+  const backend::mouse_event handed{*button, to_shift_state(event, double_click), at.x(), at.y()};
+  if (which == direction::down)
+    client_.mouse_down(handed);
+  else
+    client_.mouse_up(handed);
 }
 
 }  // namespace platform::qt

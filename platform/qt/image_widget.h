@@ -1,20 +1,25 @@
 #pragma once
-// The widget behind a TImage: it paints the picture's bitmap at its top-left corner, repaints
-// only the rectangles that the canvas reports as changed, and turns Qt's mouse presses and
-// releases into the image's OnMouseDown and OnMouseUp.
+// The widget behind an image: it paints the picture at its top-left corner, repaints only the
+// rectangles the core reports as changed, and hands Qt's mouse presses and releases to the
+// core with the image's client coordinates.
 
 #include <QWidget>
 
-#include "platform/forms/forms.h"
+#include "platform/forms/backend.h"
 
 namespace platform::qt {
 
-class ImageWidget : public QWidget {
+class FormWindow;
+
+class ImageWidget : public QWidget, public backend::ImageView {
   Q_OBJECT
 
  public:
-  ImageWidget(TImage& image, QWidget* parent);
-  ~ImageWidget() override;
+  ImageWidget(backend::ImageClient& client, FormWindow& window);
+
+  void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
+  void repaint(const platform::rect& area) override;
+  void repaint_all() override { update(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -23,9 +28,16 @@ class ImageWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void deliver(const TMouseEvent& handler, QMouseEvent& event, bool double_click);
+  // The picture pixel under the pointer, as it is drawn at any screen scale.
+  static QPoint picture_pixel(const QMouseEvent& event);
+  // Whether picture pixel `at` is on the screen now: inside the image and the client area.
+  bool shows(QPoint at) const;
 
-  TImage& image_;
+  enum class direction : std::uint8_t { down, up };
+  void deliver(direction which, QMouseEvent& event, bool double_click);
+
+  backend::ImageClient& client_;
+  FormWindow& window_;
 };
 
 }  // namespace platform::qt

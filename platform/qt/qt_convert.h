@@ -1,18 +1,24 @@
 #pragma once
-// Every conversion between our platform's types and Qt's: colours, rectangles, the shift
-// state and mouse buttons, and a view of a bitmap as a QImage. Nothing else in the backend
-// translates between the two.
+// Every conversion between our platform's types and Qt's: colours, rectangles, fonts, the
+// shift state and mouse buttons, a view of a bitmap and the icon as QImages. Nothing else in
+// the backend translates between the two.
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <optional>
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QMouseEvent>
 #include <QRect>
 
 #include "platform/core/color.h"
+#include "platform/core/icon.h"
 #include "platform/core/rect.h"
 #include "platform/core/shift_state.h"
+#include "platform/forms/forms.h"
 #include "platform/graphics/bitmap.h"
 
 namespace platform::qt {
@@ -25,6 +31,29 @@ inline QColor to_qcolor(TColor color) {
 // Our rectangles leave out the right column and the bottom row, as QRect's width does.
 inline QRect to_qrect(const rect& area) {
   return QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+inline QFont to_qfont(const TFont& font) {
+  QFont qfont(QString::fromStdString(font.Name));
+  // A negative height counts the characters without their leading, in pixels.
+  qfont.setPixelSize(std::max(std::abs(font.Height), 1));
+  qfont.setBold(font.Bold);
+  qfont.setItalic(font.Italic);
+  qfont.setUnderline(font.Underline);
+  qfont.setStrikeOut(font.StrikeOut);
+  return qfont;
+}
+
+// The icon at its own size, its see-through pixels transparent.
+inline QImage to_qimage(const icon_picture& icon) {
+  QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+  for (std::int32_t y = 0; y < icon.height; ++y)
+    for (std::int32_t x = 0; x < icon.width; ++x) {
+      const icon_colour& entry = icon.at(x, y);
+      image.setPixel(
+          x, y, entry.transparent ? qRgba(0, 0, 0, 0) : qRgb(entry.colour.red, entry.colour.green, entry.colour.blue));
+    }
+  return image;
 }
 
 // The keys held and the mouse buttons down during `event`; ssDouble when `double_click`.
@@ -52,21 +81,32 @@ inline std::optional<TMouseButton> to_mouse_button(Qt::MouseButton button) {
   }
 }
 
-// A QImage over the bitmap's own pixels, without a copy: valid while the bitmap is neither
-// changed in size or format nor freed. Null for an empty bitmap.
-inline QImage image_view(const TBitmap& bitmap) {
-  if (bitmap.Empty()) return {};
-  const auto stride = static_cast<qsizetype>(bitmap.BytesPerLine());
-  if (bitmap.PixelFormat() == pf24bit)
-    return QImage(bitmap.ScanLine(0), bitmap.Width(), bitmap.Height(), stride, QImage::Format_BGR888);
-  // The indexed formats keep one palette index per byte.
-  QImage indexed(bitmap.ScanLine(0), bitmap.Width(), bitmap.Height(), stride, QImage::Format_Indexed8);
-  QList<QRgb> colours(256, qRgb(0, 0, 0));
-  const auto palette = bitmap.Palette();
-  for (std::size_t i = 0; i < palette.size() && i < 256; ++i)
-    colours[static_cast<qsizetype>(i)] = qRgb(palette[i].red, palette[i].green, palette[i].blue);
-  indexed.setColorTable(colours);
-  return indexed;
+// The part `area` of the bitmap (which must lie inside it) as a picture in the window
+// system's own pixel format, so that Qt draws it with a plain copy: a conversion of its own
+// would run on worker threads, which may not be had when memory is short.
+inline QImage rgb32_copy(const TBitmap& bitmap, const QRect& area) {
+  QImage copy(area.size(), QImage::Format_RGB32);
+  if (copy.isNull()) return copy;  // no memory for it: the area stays unpainted
+  std::array<QRgb, 256> colours{};
+  const bool indexed = bitmap.PixelFormat() != pf24bit;
+  if (indexed) {
+    colours.fill(qRgb(0, 0, 0));  // indices beyond the palette show black
+    const auto palette = bitmap.Palette();
+    for (std::size_t i = 0; i < palette.size() && i < colours.size(); ++i)
+      colours[i] = qRgb(palette[i].red, palette[i].green, palette[i].blue);
+  }
+  for (int row = 0; row < area.height(); ++row) {
+    const std::uint8_t* from = bitmap.ScanLine(area.top() + row);
+    auto* to = reinterpret_cast<QRgb*>(copy.scanLine(row));
+    if (indexed) {
+      from += area.left();
+      for (int x = 0; x < area.width(); ++x) to[x] = colours[from[x]];
+    } else {
+      from += 3 * static_cast<std::size_t>(area.left());
+      for (int x = 0; x < area.width(); ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
+    }
+  }
+  return copy;
 }
 
 }  // namespace platform::qt

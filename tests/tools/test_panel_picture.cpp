@@ -14,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "panelview/panel_geometry.h"
@@ -24,7 +25,7 @@
 #include "tools/panel_painter.h"
 
 // The program icon, included as the window includes it.
-#include "panelview/resources/panelview.xpm"
+#include "panelview/resources/panelview_icon.h"
 
 namespace {
 
@@ -308,21 +309,26 @@ TEST_F(PanelPicture, TheBuiltFileIsThisDrawingAndLoadsAsAPicture) {
 #endif
 }
 
-TEST(ProgramIcon, IsA32By32PictureOfAtMost16DefinedColours) {
-  int width = 0, height = 0, colours = 0, chars_per_pixel = 0;
-  ASSERT_EQ(std::sscanf(panelview_xpm[0], "%d %d %d %d", &width, &height, &colours, &chars_per_pixel), 4);
-  EXPECT_EQ(width, 32);
-  EXPECT_EQ(height, 32);
-  EXPECT_LE(colours, 16);
-  ASSERT_EQ(chars_per_pixel, 1);
-  std::set<char> defined;
-  for (int i = 1; i <= colours; ++i) defined.insert(panelview_xpm[i][0]);
-  EXPECT_EQ(defined.size(), static_cast<std::size_t>(colours));
-  for (int row = 0; row < height; ++row) {
-    const std::string pixels = panelview_xpm[1 + colours + row];
-    ASSERT_EQ(pixels.size(), 32u) << "row " << row;
-    for (char c : pixels) EXPECT_TRUE(defined.contains(c)) << "row " << row << " uses '" << c << "'";
+TEST(ProgramIcon, IsA32By32PictureOfAtMost16DistinctColours) {
+  // The drawing's rows and characters are checked while it compiles; what is left is its size
+  // and a palette whose characters and colours each stand for one entry.
+  const platform::icon_picture icon = panelview::main_icon.picture();
+  EXPECT_EQ(icon.width, 32);
+  EXPECT_EQ(icon.height, 32);
+  ASSERT_EQ(icon.pixels.size(), 32u * 32u);
+  EXPECT_LE(icon.palette.size(), 16u);
+  std::set<char> keys;
+  std::set<std::tuple<int, int, int, bool>> colours;
+  for (const platform::icon_colour& entry : icon.palette) {
+    keys.insert(entry.key);
+    colours.insert({entry.colour.red, entry.colour.green, entry.colour.blue, entry.transparent});
   }
+  EXPECT_EQ(keys.size(), icon.palette.size());
+  EXPECT_EQ(colours.size(), icon.palette.size());
+  // Every entry is used, and the corners are see-through so that the icon is not a square.
+  std::set<std::uint8_t> used(icon.pixels.begin(), icon.pixels.end());
+  EXPECT_EQ(used.size(), icon.palette.size());
+  for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) EXPECT_TRUE(icon.at(x, y).transparent);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The panel's real form on Qt's offscreen platform: its geometry and caption, the marks after
 // start, the road of presses and releases from Qt's window system to the panel rules, the
 // scroll bars, and the error box for a picture that cannot be loaded or a handler that fails.
+// The reading of form descriptions is tested without a window system in tests/forms.
 //
 // Mouse input goes through Qt's window-system path (QTEST_QPA_MOUSE_HANDLING), so the mouse
 // capture on a press and the detection of double clicks are Qt's own.
@@ -9,22 +10,26 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
-#include "platform/qt/peers.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/image_widget.h"
 #include "tests/window/paint_recorder.h"
 #include "tools/bmp_writer.h"
 
@@ -128,20 +133,21 @@ class WindowFormTest : public QObject {
   void presses_and_releases_drive_the_rules();
   void a_press_repaints_just_the_lamps_it_filled();
   void release_outside_the_window_reaches_the_image();
+  void only_a_left_press_captures_the_mouse_data();
+  void only_a_left_press_captures_the_mouse();
   void double_click_is_a_second_press_with_double();
   void smooth_steps_glide_and_tracking_follows_the_thumb();
+  void holding_an_arrow_or_the_trough_scrolls_to_its_end_and_stops();
   void broken_picture_gives_the_box_then_an_inert_window_data();
   void broken_picture_gives_the_box_then_an_inert_window();
   void exception_from_a_handler_is_shown_and_the_program_goes_on();
-  void unknown_name_in_a_description_fails_the_creation_data();
-  void unknown_name_in_a_description_fails_the_creation();
 
  private:
   // Creates the real form in a scratch folder that holds `picture` as HC-2.bmp (none if empty).
   void create_form(const std::optional<QByteArray>& picture);
   void show_form();
-  platform::qt::FormWindow& window() { return *Form1->peer().window; }
-  QWidget& image() { return *Form1->Image1->peer().widget; }
+  platform::qt::FormWindow& window() { return dynamic_cast<platform::qt::FormWindow&>(Form1->window()); }
+  QWidget& image() { return dynamic_cast<platform::qt::ImageWidget&>(Form1->Image1->view()); }
   // Scrolls so that picture pixel `at` is inside the client area.
   void reveal(QPoint at) { window().ensureVisible(at.x(), at.y(), 60, 60); }
   // What the window shows at picture pixel `at` (scrolled into view first).
@@ -411,6 +417,49 @@ void WindowFormTest::release_outside_the_window_reaches_the_image() {
   QVERIFY(controls[58].lit);
 }
 
+void WindowFormTest::only_a_left_press_captures_the_mouse_data() {
+  QTest::addColumn<int>("button");
+  QTest::addColumn<bool>("release_arrives");
+  QTest::newRow("left") << int(Qt::LeftButton) << true;
+  QTest::newRow("right") << int(Qt::RightButton) << false;
+  QTest::newRow("middle") << int(Qt::MiddleButton) << false;
+}
+
+void WindowFormTest::only_a_left_press_captures_the_mouse() {
+  QFETCH(int, button);
+  QFETCH(bool, release_arrives);
+  const auto qbutton = static_cast<Qt::MouseButton>(button);
+  create_form(good_picture_);
+  show_form();
+  record_mouse_calls();
+  // Scrolled so that the client area ends in the middle of 58's button: its right half lies
+  // under the vertical scroll bar.
+  const platform::rect& b = controls[58].button;
+  const int middle = (b.left + b.right) / 2;
+  window().horizontalScrollBar()->setValue(middle - Form1->ClientWidth());
+  window().verticalScrollBar()->setValue(b.top - 50);
+  const QPoint visible_part(b.left + 3, (b.top + b.bottom) / 2);
+  press(visible_part, qbutton);
+  QVERIFY(controls[58].lit);
+  // Released over the scroll bar, at picture coordinates that lie inside 58's button.
+  const QPoint over_the_bar(Form1->ClientWidth() + 5, image().mapTo(&window(), visible_part).y());
+  const QScrollBar& bar = *window().verticalScrollBar();
+  QVERIFY(QRect(bar.mapTo(&window(), QPoint(0, 0)), bar.size()).contains(over_the_bar));
+  QVERIFY(b.right >= image().mapFrom(&window(), over_the_bar).x());
+  QTest::mouseRelease(window().windowHandle(), qbutton, {}, over_the_bar);
+  QCOMPARE(calls_.size(), release_arrives ? std::size_t{2} : std::size_t{1});
+  // A release over the button without Shift puts the momentary 58 out; one that never came
+  // leaves it lit.
+  QCOMPARE(controls[58].lit, !release_arrives);
+
+  // Over the visible picture every button's release arrives.
+  calls_.clear();
+  press(visible_part, qbutton);
+  release(visible_part + QPoint(1, 0), qbutton);
+  QCOMPARE(calls_.size(), std::size_t{2});
+  QVERIFY(!controls[58].lit);
+}
+
 void WindowFormTest::double_click_is_a_second_press_with_double() {
   create_form(good_picture_);
   show_form();
@@ -430,33 +479,112 @@ void WindowFormTest::double_click_is_a_second_press_with_double() {
   QVERIFY(!controls[120].lit);
 }
 
+namespace {
+
+// The offset along one axis at which the window shows the picture now.
+int shown_offset(platform::qt::FormWindow& window, const QScrollBar* bar) {
+  return bar == window.horizontalScrollBar() ? -window.content().x() : -window.content().y();
+}
+
+// The offsets the picture is shown at while `until` is not yet true, each one once, for at most
+// `milliseconds`.
+std::vector<int> offsets_while(platform::qt::FormWindow& window, const QScrollBar* bar,
+                               const std::function<bool()>& until, int milliseconds) {
+  std::vector<int> seen{shown_offset(window, bar)};
+  QElapsedTimer clock;
+  clock.start();
+  while (!until() && clock.elapsed() < milliseconds) {
+    QTest::qWait(5);
+    if (shown_offset(window, bar) != seen.back()) seen.push_back(shown_offset(window, bar));
+  }
+  return seen;
+}
+
+QRect scroll_bar_part(QScrollBar& bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.orientation = bar.orientation();
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = bar.sliderPosition();
+  option.sliderValue = bar.value();
+  option.singleStep = bar.singleStep();
+  option.pageStep = bar.pageStep();
+  option.upsideDown = false;
+  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
+
+}  // namespace
+
 void WindowFormTest::smooth_steps_glide_and_tracking_follows_the_thumb() {
   create_form(good_picture_);
   show_form();
   for (QScrollBar* bar : {window().horizontalScrollBar(), window().verticalScrollBar()}) {
     bar->setValue(0);
-    QSignalSpy moves(bar, &QAbstractSlider::valueChanged);
+    // A click in the trough: the bar takes its step at once, the picture follows in steps.
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(bar->value(), 0);  // no jump
-    QTRY_COMPARE(bar->value(), bar->pageStep());
-    QVERIFY2(moves.count() >= 3, qPrintable(QString("%1 steps").arg(moves.count())));
+    QCOMPARE(bar->value(), bar->pageStep());
+    const std::vector<int> glide = offsets_while(
+        window(), bar, [&] { return shown_offset(window(), bar) == bar->pageStep(); }, 2000);
+    QCOMPARE(glide.front(), 0);  // no jump
+    QCOMPARE(glide.back(), bar->pageStep());
+    QVERIFY2(glide.size() >= 4, qPrintable(QString("%1 steps").arg(glide.size() - 1)));
+    QVERIFY(std::is_sorted(glide.begin(), glide.end()));
 
     // Two arrow clicks in quick succession add up.
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    QTRY_COMPARE(bar->value(), bar->pageStep() - 2 * bar->singleStep());
+    QTRY_COMPARE(shown_offset(window(), bar), bar->pageStep() - 2 * bar->singleStep());
 
     // Dragging the thumb moves the picture at once, and stops a glide that is under way.
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     bar->setSliderDown(true);
     bar->setSliderPosition(40);
     QCOMPARE(bar->value(), 40);
+    QCOMPARE(shown_offset(window(), bar), 40);
     QTest::qWait(250);
-    QCOMPARE(bar->value(), 40);
+    QCOMPARE(shown_offset(window(), bar), 40);
     bar->setSliderDown(false);
   }
   // The picture follows: picture pixel (40, 40) is at the client origin now.
   QCOMPARE(image().mapTo(window().viewport(), QPoint(40, 40)), QPoint(0, 0));
+}
+
+void WindowFormTest::holding_an_arrow_or_the_trough_scrolls_to_its_end_and_stops() {
+  create_form(good_picture_);
+  show_form();
+  // A small window, so that the trough holds several pages.
+  Form1->SetBounds(192, 158, 400, 300);
+  QTRY_VERIFY(window().verticalScrollBar()->maximum() > 2 * window().verticalScrollBar()->pageStep());
+  QScrollBar& bar = *window().verticalScrollBar();
+
+  // Held in the trough three quarters down: the picture moves toward the pointer, never
+  // back, and comes to rest where the thumb has reached the pointer.
+  bar.setValue(0);
+  const QRect groove = scroll_bar_part(bar, QStyle::SC_ScrollBarGroove);
+  const QPoint in_trough(groove.center().x(), groove.top() + groove.height() * 3 / 4);
+  QTest::mousePress(&bar, Qt::LeftButton, {}, in_trough);
+  const std::vector<int> held = offsets_while(
+      window(), &bar, [] { return false; }, 1500);
+  const QRect thumb = scroll_bar_part(bar, QStyle::SC_ScrollBarSlider);
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, in_trough);
+  QVERIFY2(std::is_sorted(held.begin(), held.end()), "the picture moved back");
+  QCOMPARE(held.back(), bar.value());
+  QVERIFY2(thumb.contains(in_trough), "the thumb stopped short of the pointer");
+  QVERIFY(held.size() >= 4);
+  QTest::qWait(200);
+  QCOMPARE(shown_offset(window(), &bar), held.back());
+
+  // Held on the lower arrow: the picture reaches the end while the button is still down.
+  bar.setValue(0);
+  const QPoint on_arrow = scroll_bar_part(bar, QStyle::SC_ScrollBarAddLine).center();
+  QTest::mousePress(&bar, Qt::LeftButton, {}, on_arrow);
+  const std::vector<int> arrow = offsets_while(
+      window(), &bar, [&] { return shown_offset(window(), &bar) == bar.maximum(); }, 8000);
+  const int reached_while_held = shown_offset(window(), &bar);
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, on_arrow);
+  QCOMPARE(reached_while_held, bar.maximum());
+  QVERIFY(std::is_sorted(arrow.begin(), arrow.end()));
 }
 
 void WindowFormTest::broken_picture_gives_the_box_then_an_inert_window_data() {
@@ -528,82 +656,6 @@ void WindowFormTest::exception_from_a_handler_is_shown_and_the_program_goes_on()
   QCOMPARE(closer.seen.size(), std::size_t{2});
   QCOMPARE(closer.seen[1].text, QString("Already complete."));
   QVERIFY(controls[5].lit);
-}
-
-namespace {
-
-// A form whose description is given by the test; it publishes one image and one handler each.
-class TTestForm : public platform::TForm {
- public:
-  explicit TTestForm(std::string_view description) : TForm(description) {
-    publish("Image1", Image1);
-    publish("created", platform::TNotifyEvent([this](platform::TObject*) { ++created; }));
-    publish("pressed", platform::TMouseEvent(
-                           [](platform::TObject*, platform::TMouseButton, TShiftState, std::int32_t, std::int32_t) {}));
-  }
-  platform::TImage* Image1 = nullptr;
-  int created = 0;
-};
-
-}  // namespace
-
-void WindowFormTest::unknown_name_in_a_description_fails_the_creation_data() {
-  QTest::addColumn<QString>("description");
-  QTest::addColumn<QString>("complaint");  // part of the message
-  const QString head = "object Form2: TTestForm\n  OnCreate = created\n";
-  QTest::newRow("known names") << head +
-                                      "  Caption = 'It''s = ok'\n  object Image1: TImage\n    OnMouseDown = pressed\n"
-                                      "  end\nend\n"
-                               << "";
-  QTest::newRow("unknown form handler") << "object Form2: TTestForm\n  OnCreate = starten\nend\n"
-                                        << "line 2: Form2.OnCreate: the form has no handler named 'starten'";
-  QTest::newRow("unknown image handler") << head + "  object Image1: TImage\n    OnMouseUp = muis_op\n  end\nend\n"
-                                         << "line 4: Image1.OnMouseUp: the form has no handler named 'muis_op'";
-  QTest::newRow("handler of the wrong kind")
-      << head + "  object Image1: TImage\n    OnMouseDown = created\n  end\nend\n"
-      << "no handler named 'created'";
-  QTest::newRow("unknown property") << head + "  Colour = clRed\nend\n"
-                                    << "line 3: Form2.Colour: unknown property";
-  QTest::newRow("unknown component") << head + "  object Image2: TImage\n  end\nend\n"
-                                     << "line 3: the form has no field named 'Image2'";
-  QTest::newRow("unknown class") << head + "  object Image1: TLabel\n  end\nend\n"
-                                 << "unknown class 'TLabel'";
-  QTest::newRow("unsupported value") << head + "  object Image1: TImage\n    Stretch = True\n  end\nend\n"
-                                     << "Image1.Stretch: only False is supported";
-  QTest::newRow("unknown colour") << head + "  Color = clPurple\nend\n"
-                                  << "unknown colour 'clPurple'";
-  QTest::newRow("no end") << head << "missing 'end' of Form2";
-  QTest::newRow("no equals sign") << head + "  Caption 'x'\nend\n"
-                                  << "line 3: expected 'Property = value'";
-  QTest::newRow("open string") << head + "  Caption = 'x\nend\n"
-                               << "line 3: the string has no closing quote";
-  QTest::newRow("not an integer") << head + "  Left = 12px\nend\n"
-                                  << "line 3: not an integer";
-  QTest::newRow("integer out of range") << head + "  Left = 4294967296\nend\n"
-                                        << "the integer is out of range";
-  QTest::newRow("text after the end") << head + "end\nend\n"
-                                      << "line 4: text after the last 'end'";
-}
-
-void WindowFormTest::unknown_name_in_a_description_fails_the_creation() {
-  QFETCH(QString, description);
-  QFETCH(QString, complaint);
-  const std::string text = description.toStdString();
-  TTestForm form(text);
-  if (complaint.isEmpty()) {
-    form.Create();
-    QCOMPARE(form.created, 1);
-    QCOMPARE(form.Caption(), std::string("It's = ok"));
-    QVERIFY(form.Image1 && form.Image1->OnMouseDown && !form.Image1->OnMouseUp);
-    return;
-  }
-  try {
-    form.Create();
-    QFAIL("the description was accepted");
-  } catch (const platform::EFormError& error) {
-    QVERIFY2(QString::fromStdString(error.Message()).contains(complaint), error.what());
-  }
-  QCOMPARE(form.created, 0);
 }
 
 int main(int argc, char** argv) {

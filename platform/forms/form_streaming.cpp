@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/forms/forms.h"
-#include "platform/qt/peers.h"
 
 namespace platform {
 
@@ -101,7 +100,7 @@ const Handler& find_handler(const std::map<std::string, Handler>& handlers, cons
 
 void TForm::apply(const object_description& object) {
   name_ = object.name;
-  peer_->window->setObjectName(QString::fromStdString(name_));
+  window_->set_name(name_);
   const std::string& me = object.name;
   std::int32_t left = left_, top = top_, width = width_, height = height_;
   TFont font = font_;
@@ -126,7 +125,7 @@ void TForm::apply(const object_description& object) {
       // OnCreate always runs after the whole construction (Create), never inside it.
       {"OldCreateOrder",
        [&](const property_entry& e) { require(!as_boolean(me, e), me, e, "only False is supported"); }},
-      // The design metrics: Qt scales for the screen itself, so they are checked, not used.
+      // The design metrics: the backend scales for the screen itself, so they are checked, not used.
       {"PixelsPerInch", [&](const property_entry& e) { require(as_integer(me, e) > 0, me, e, "must be positive"); }},
       {"TextHeight", [&](const property_entry& e) { require(as_integer(me, e) > 0, me, e, "must be positive"); }},
       {"OnCreate", [&](const property_entry& e) { OnCreate = find_handler(notify_handlers_, me, e); }},

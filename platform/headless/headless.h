@@ -1,0 +1,134 @@
+#pragma once
+// A backend without a window system. It records what the forms core asks of it (captions,
+// bounds, colours, scroll bar settings, repaints, error boxes) and lets a test hand in the
+// mouse events that a real window system would, so that the forms core, a program's form and
+// its handlers run in a test without a display, under the sanitizers too.
+//
+//   platform::Application->Initialize();
+//   platform::Application->CreateForm(Form1);
+//   auto& image = platform::headless::view_of(*Form1->Image1);
+//   image.press(500, 110);  // left button, as OnMouseDown then OnMouseUp would arrive
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/backend.h"
+#include "platform/forms/forms.h"
+
+namespace platform::headless {
+
+class Window;
+
+class ImageView final : public backend::ImageView {
+ public:
+  ImageView(Window& window, backend::ImageClient& client, std::string name)
+      : window_(window), client_(client), name_(std::move(name)) {}
+  ~ImageView() override;
+
+  void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
+  void repaint(const rect& area) override { repainted.push_back(area); }
+  void repaint_all() override { ++repainted_whole; }
+
+  const std::string& name() const { return name_; }
+  const TBitmap& picture() const { return client_.picture(); }
+
+  // Hands in a press and its release, as the window system would deliver them.
+  void mouse_down(const backend::mouse_event& event) { client_.mouse_down(event); }
+  void mouse_up(const backend::mouse_event& event) { client_.mouse_up(event); }
+  // A press and release of `button` at (x, y) with `keys` held (ssShift, ssCtrl, ssAlt): the
+  // press carries the button in its shift state, the release no longer does.
+  void click(std::int32_t x, std::int32_t y, TShiftState keys = {}, TMouseButton button = mbLeft);
+
+  rect bounds;                  // left, top, right, bottom in the client area
+  std::vector<rect> repainted;  // every repaint asked for, in order
+  int repainted_whole = 0;      // how often the whole picture was to be repainted
+
+ private:
+  Window& window_;
+  backend::ImageClient& client_;
+  std::string name_;
+};
+
+class Window final : public backend::FormWindow {
+ public:
+  Window();
+  ~Window() override;
+
+  void set_name(const std::string& name) override { this->name = name; }
+  void set_caption(const std::string& caption) override { this->caption = caption; }
+  void set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override {
+    outer = {left, top, left + width, top + height};
+  }
+  // No frame and no scroll bars: the client area is the outer size.
+  std::int32_t client_width() const override { return outer.right - outer.left; }
+  std::int32_t client_height() const override { return outer.bottom - outer.top; }
+  void set_color(TColor color) override { this->color = color; }
+  void set_font(const TFont& font) override { this->font = font; }
+  void set_smooth(backend::scroll_bar which, bool smooth) override { this->smooth[index(which)] = smooth; }
+  void set_tracking(backend::scroll_bar which, bool tracking) override { this->tracking[index(which)] = tracking; }
+  void set_double_buffered(bool double_buffered) override { this->double_buffered = double_buffered; }
+  void show() override { shown = true; }
+  void close() override { shown = false; }
+  bool visible() const override { return shown; }
+  std::unique_ptr<backend::ImageView> create_image(backend::ImageClient& client, const std::string& name) override;
+
+  // The extent of the scrolled area: just large enough for every image.
+  rect content() const;
+
+  std::string name;
+  std::string caption;
+  rect outer;
+  TColor color = clBlack;
+  TFont font;
+  bool smooth[2] = {false, false};    // horizontal, vertical
+  bool tracking[2] = {false, false};  // horizontal, vertical
+  bool double_buffered = false;
+  bool shown = false;
+  std::vector<ImageView*> images;
+
+ private:
+  friend class ImageView;
+  static int index(backend::scroll_bar which) { return which == backend::scroll_bar::horizontal ? 0 : 1; }
+};
+
+// One error box that was shown.
+struct error_box {
+  std::string title;
+  std::string text;
+  bool a_window_was_visible = false;  // whether any window was on the screen meanwhile
+};
+
+class Application final : public backend::Application {
+ public:
+  void start() override { started_ = true; }
+  bool started() const override { return started_; }
+  std::unique_ptr<backend::FormWindow> create_window() override;
+  // Shows `main`, then runs `during_run` (if set) as the events of the message loop, and
+  // returns as when the main window has been closed.
+  void run(backend::FormWindow& main) override;
+  void stop() override { started_ = false; }
+  void show_error_box(const std::string& title, const std::string& text) override;
+  void set_icon(const icon_picture& icon) override { this->icon = icon; }
+
+  // Forgets what was recorded (between the cases of a test).
+  void reset();
+
+  std::vector<error_box> error_boxes;
+  std::optional<icon_picture> icon;
+  std::function<void(Window& main)> during_run;
+  int runs = 0;
+  std::vector<Window*> windows;  // every window that exists, oldest first
+
+ private:
+  bool started_ = false;
+};
+
+// The headless backend, the one backend::application() returns in a program linked with it.
+Application& application();
+// The headless window of a form and view of an image.
+Window& window_of(TForm& form);
+ImageView& view_of(TImage& image);
+
+}  // namespace platform::headless

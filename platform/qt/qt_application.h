@@ -1,0 +1,37 @@
+#pragma once
+// The window system as a whole on Qt 6 Widgets: the QApplication, its message loop, the error
+// box and the icon of every window.
+
+#include <memory>
+
+#include <QApplication>
+#include <QIcon>
+
+#include "platform/forms/backend.h"
+
+namespace platform::qt {
+
+class QtApplication final : public backend::Application {
+ public:
+  void start() override;
+  bool started() const override { return application_ != nullptr; }
+  std::unique_ptr<backend::FormWindow> create_window() override;
+  void run(backend::FormWindow& main) override;
+  void stop() override { application_.reset(); }
+  void show_error_box(const std::string& title, const std::string& text) override;
+  void set_icon(const icon_picture& icon) override;
+
+ private:
+  // Makes the icon of every window from icon_image_, once there is an application.
+  void apply_icon();
+
+  // QApplication keeps a reference to its argument count and vector.
+  int argc_ = 1;
+  std::string program_;
+  char* argv_[2] = {nullptr, nullptr};
+  std::unique_ptr<QApplication> application_;
+  QImage icon_image_;  // kept until there is an application to make pixmaps
+  QIcon icon_;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The window keeps its designed place and size where they fit on the screen, and otherwise
+# moves up and left, and only then shrinks, to lie on the screen: run on virtual X displays
+# of several sizes and scales (no window manager, so the outer size is the client size).
+#   window_fits_screen.sh PANELVIEW PICTURE
+set -euo pipefail
+program=$(realpath "$1")
+picture=$(realpath "$2")
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+done
+
+scratch=$(mktemp -d)
+source "$(dirname "$0")/../../scripts/virtual_display.sh"
+clean_up_on_exit "$scratch"
+cp "$picture" "$scratch/HC-2.bmp"
+cd "$scratch"
+
+failures=0
+check() {  # check WHAT ACTUAL EXPECTED
+  if [[ "$2" == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: got '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+# case SCREEN SCALE EXPECTED_X,Y EXPECTED_WxH (in screen pixels)
+while read -r screen scale place size; do
+  start_virtual_display "$scratch" "${screen}x24"
+  QT_SCALE_FACTOR=$scale "$program" >"$scratch/console.txt" 2>/dev/null &
+  panel_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
+  if [[ -z "$window" ]]; then
+    check "$screen at scale $scale: the window appears" "no" "yes"
+  else
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    check "$screen at scale $scale: place" "$X,$Y" "$place"
+    check "$screen at scale $scale: size" "${WIDTH}x$HEIGHT" "$size"
+  fi
+  kill "$panel_pid" 2>/dev/null || true
+  wait "$panel_pid" 2>/dev/null || true
+  panel_pid=""
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done <<'CASES'
+1920x1080 1 192,158 728x525
+1920x1080 2 384,30 1456x1050
+1280x720 2 0,0 1280x720
+800x600 1 72,75 728x525
+640x480 1 0,0 640x480
+CASES
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
