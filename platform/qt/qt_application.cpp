@@ -2,12 +2,19 @@
 
 #include "platform/qt/qt_application.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <new>
+#include <thread>
 
+#include "platform/core/exception.h"
 #include "platform/os/files.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_convert.h"
@@ -34,6 +41,85 @@ void handle_message(QtMsgType type, const QMessageLogContext& context, const QSt
   std::_Exit(1);
 }
 
+// Qt starts threads of its own the first time it needs them, and then waits for them without
+// a time limit: the raster painter hands fills of more than about a hundred rows and the
+// conversion of large images to its global thread pool, and the accessibility bridge, which
+// every widget with text asks whether a screen reader listens, talks to the desktop through a
+// D-Bus thread. When such a thread cannot be started (the address space is used up), the wait
+// never ends: a window that never paints, an error box that never appears. So the program
+// starts them all while it starts, keeps them for its whole run, and stops with an error
+// instead when they cannot be had.
+
+// The pool's threads run only Qt's painting kernels, which need little stack: a small one
+// keeps the address space that the threads take small.
+constexpr qsizetype painting_thread_stack = 512 * 1024;
+// What must still be free, besides the stacks of the pool's threads, after a thread with the
+// system's default stack has started: what the new threads allocate first (an event loop
+// each), with a wide margin.
+constexpr std::size_t thread_headroom = 4 * 1024 * 1024;
+// The room that the program's own allocations at start (the picture, its conversion) must
+// leave to the window system, which does not survive running out: a backing store that
+// cannot be had, or a connection buffer, crashes Qt. It is held until the window is shown or
+// the error box is, and only as address space: it is never touched.
+constexpr std::size_t window_system_reserve = 16 * 1024 * 1024;
+// How long the pool's threads may take to start; they start in milliseconds, so running out
+// of it means that some never will.
+constexpr int thread_start_limit_ms = 10000;
+
+// Whether a thread with the system's default stack (as Qt's D-Bus thread has) can be started
+// now, and `headroom` bytes be had besides.
+bool can_start_thread(std::size_t headroom) {
+  bool room = false;
+  try {
+    std::thread probe(
+        [&room, headroom] { room = std::unique_ptr<char[]>(new (std::nothrow) char[headroom]) != nullptr; });
+    probe.join();
+  } catch (const std::exception&) {  // the thread could not be created
+    return false;
+  }
+  return room;
+}
+
+// Starts every thread of Qt's global pool at once and keeps them from expiring, so that the
+// pool never has to start one later. A thread that did not start has lost the task it was
+// given, and the pool would wait for it when the program ends: then the program ends at once,
+// with the failure on standard output.
+void start_painting_threads() {
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  pool.setStackSize(painting_thread_stack);
+  pool.setExpiryTimeout(-1);
+  const int count = pool.maxThreadCount();
+  // Shared with the tasks: a task may still be inside the semaphore when this function has
+  // seen it released and returned.
+  struct rendezvous {
+    QSemaphore started;
+    QSemaphore finish;
+  };
+  const auto meeting = std::make_shared<rendezvous>();
+  // Each task holds its thread until all have started, so that each gets a thread of its own.
+  for (int i = 0; i < count; ++i)
+    pool.start([meeting] {
+      meeting->started.release();
+      meeting->finish.acquire();
+    });
+  const bool all_started = meeting->started.tryAcquire(count, thread_start_limit_ms);
+  meeting->finish.release(count);
+  if (all_started) return;
+  std::cout << error_box_text(EOutOfMemory().Message()) << std::endl;
+  std::_Exit(1);
+}
+
+// Starts the threads that Qt would otherwise start on first use (see above); throws
+// EOutOfMemory when there is no room for them.
+void start_qt_threads() {
+  const auto pool_stacks = static_cast<std::size_t>(QThreadPool::globalInstance()->maxThreadCount()) *
+                           static_cast<std::size_t>(painting_thread_stack);
+  if (!can_start_thread(pool_stacks + thread_headroom)) throw EOutOfMemory();
+  // The first question to the accessibility bridge creates it and its D-Bus thread.
+  (void)QAccessible::isActive();
+  start_painting_threads();
+}
+
 }  // namespace
 
 backend::Application& backend::application() {
@@ -50,7 +136,18 @@ void QtApplication::start() {
   argv_[0] = program_.data();
   // Installed once: a second start after stop would otherwise hand our messages to ourselves.
   if (!qt_default_messages) qt_default_messages = qInstallMessageHandler(handle_message);
+  // Qt 6.6 and later paint through a thread pool of their own instead of the global one that
+  // start_qt_threads() prepares; this keeps that painting in the window's own thread.
+  qputenv("QT_NO_GUI_THREADPOOL", "1");
   application_ = std::make_unique<QApplication>(argc_, argv_);
+  try {
+    start_qt_threads();
+    reserve_.reset(new (std::nothrow) char[window_system_reserve]);
+    if (!reserve_) throw EOutOfMemory();
+  } catch (...) {
+    application_.reset();
+    throw;
+  }
   apply_icon();
 }
 
@@ -61,11 +158,13 @@ std::unique_ptr<backend::FormWindow> QtApplication::create_window() {
 }
 
 void QtApplication::run(backend::FormWindow& main) {
+  reserve_.reset();
   main.show();
   QApplication::exec();
 }
 
 void QtApplication::show_error_box(const std::string& title, const std::string& text) {
+  reserve_.reset();
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
                   nullptr);
   box.exec();

@@ -17,7 +17,10 @@ class QtApplication final : public backend::Application {
   bool started() const override { return application_ != nullptr; }
   std::unique_ptr<backend::FormWindow> create_window() override;
   void run(backend::FormWindow& main) override;
-  void stop() override { application_.reset(); }
+  void stop() override {
+    reserve_.reset();
+    application_.reset();
+  }
   void show_error_box(const std::string& title, const std::string& text) override;
   void set_icon(const icon_picture& icon) override;
 
@@ -30,6 +33,9 @@ class QtApplication final : public backend::Application {
   std::string program_;
   char* argv_[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> application_;
+  // Address space held back from start until the window system needs it: when the window is
+  // shown, or when the error box must tell that memory ran out.
+  std::unique_ptr<char[]> reserve_;
   QImage icon_image_;  // kept until there is an application to make pixmaps
   QIcon icon_;
 };

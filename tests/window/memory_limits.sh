@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Starts the built panel program under an address-space limit (`ulimit -v`), once per limit, on
+# a virtual X display, and checks that each run ends in one of three ways within a bounded
+# time, never in a hang:
+#   works    the window appears, and a click on control 4 turns its lamp red on the screen;
+#   box      the error box appears (a window titled with the program's name), and once it is
+#            closed, the window appears (what failed is missing from it) or the program ends
+#            as below;
+#   failed   the program ends with a failing status and a line on standard output.
+# Below the limit at which the system can even load the program, the loader refuses it
+# (status 127, its reason on standard error): that is reported as "not loaded" and accepted,
+# since no line of the program runs.
+#   memory_limits.sh PANELVIEW PICTURE LIMIT_MIB|none ...
+set -euo pipefail
+program=$(realpath "$1")
+picture=$(realpath "$2")
+shift 2
+limits=("$@")
+((${#limits[@]} > 0)) || { echo "usage: memory_limits.sh PANELVIEW PICTURE LIMIT_MIB|none ..."; exit 2; }
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+done
+
+scratch=$(mktemp -d)
+source "$(dirname "$0")/../../scripts/virtual_display.sh"
+clean_up_on_exit "$scratch"
+start_virtual_display "$scratch" 1600x1200x24
+
+red=255,0,0
+# Control 4: its button (473,100)-(525,129) and its lamp (487,57)-(508,62), in picture pixels,
+# which start at the client area's top-left corner.
+button_x=499 button_y=114
+lamp_x=497 lamp_y=59
+
+# The colour of screen pixel (x, y) in the screenshot as "r,g,b".
+screen_pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
+
+# Clicks control 4 of the window $1 and waits a bounded time for its lamp to turn red.
+lamp_answers_click() {
+  local window=$1 shot="$scratch/shot.png" X Y
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + button_x)) $((Y + button_y)) click 1
+  for _ in $(seq 20); do
+    sleep 0.25
+    import -window root "$shot" 2>/dev/null || continue
+    [[ "$(screen_pixel "$shot" $((X + lamp_x)) $((Y + lamp_y)))" == "$red" ]] && return 0
+  done
+  return 1
+}
+
+# Runs the program once under `limit` (MiB, or "none") and sets `result` to what became of
+# it; a program still running is left in panel_pid.
+outcome_at() {
+  local limit=$1 folder="$scratch/limit-$1" status window box seen_box=""
+  mkdir "$folder"
+  cp "$picture" "$folder/HC-2.bmp"
+  (
+    cd "$folder"
+    [[ "$limit" == none ]] || ulimit -v $((limit * 1024))
+    exec "$program"
+  ) >"$folder/stdout.txt" 2>"$folder/stderr.txt" &
+  panel_pid=$!
+  # Start-up takes well under a second; the bound leaves room for a loaded machine.
+  for _ in $(seq 150); do
+    if ! kill -0 "$panel_pid" 2>/dev/null; then
+      status=0
+      wait "$panel_pid" || status=$?
+      panel_pid=""
+      if ((status == 127)) && grep -q 'error while loading shared libraries' "$folder/stderr.txt"; then
+        result="${seen_box}not loaded"
+      elif ((status != 0)) && [[ "$(wc -l <"$folder/stdout.txt")" -ge 1 ]]; then
+        result="${seen_box}failed: $(head -n1 "$folder/stdout.txt")"
+      else
+        result="${seen_box}ended with status $status and '$(head -c 200 "$folder/stdout.txt")' on standard output"
+      fi
+      return
+    fi
+    # The box, once closed, must be followed by the window or by the program's end.
+    box=$(visible_window '^panelview$')
+    if [[ -n "$box" && -z "$seen_box" ]]; then
+      seen_box="box, then "
+      timeout 10 xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+    fi
+    window=$(visible_window '^Yamaha Electone HC-2$')
+    if [[ -n "$window" && -n "$seen_box" ]]; then
+      # What failed is gone from the form: its window shows, but need not work.
+      result="box, then the window"
+      return
+    fi
+    if [[ -n "$window" ]]; then
+      if lamp_answers_click "$window"; then result="${seen_box}works"; else result="${seen_box}window does not answer a click"; fi
+      return
+    fi
+    sleep 0.2
+  done
+  result="${seen_box}hangs: no window, no box and no end"
+}
+
+stop_program() {
+  [[ -n "$panel_pid" ]] || return 0
+  kill "$panel_pid" 2>/dev/null || true
+  wait "$panel_pid" 2>/dev/null || true
+  panel_pid=""
+}
+
+failures=0
+for limit in "${limits[@]}"; do
+  outcome_at "$limit"
+  stop_program
+  case "$result" in
+    works | "box, then the window" | "failed: "* | "box, then failed: "* | "not loaded") echo "ok   limit $limit MiB: $result" ;;
+    *)
+      echo "FAIL limit $limit MiB: $result"
+      sed 's/^/       stderr: /' "$scratch/limit-$limit/stderr.txt" | head -n 5
+      failures=$((failures + 1))
+      ;;
+  esac
+done
+
+if ((failures > 0)); then
+  echo "$failures limit(s) failed"
+  exit 1
+fi
+echo "all limits passed"

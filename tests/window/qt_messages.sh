@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Starts the built panel program where Qt cannot start a window system, and checks that Qt's
+# own messages reach standard error as in any Qt program (the cause, and its diagnostics when
+# asked for), while the program ends with a failing status and its one line on standard output.
+# Then, on a virtual X display, that a normal run writes nothing on standard output.
+#   qt_messages.sh PANELVIEW PICTURE
+set -euo pipefail
+program=$(realpath "$1")
+picture=$(realpath "$2")
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+done
+
+scratch=$(mktemp -d)
+source "$(dirname "$0")/../../scripts/virtual_display.sh"
+clean_up_on_exit "$scratch"
+cp "$picture" "$scratch/HC-2.bmp"
+
+failures=0
+check() {  # check WHAT ACTUAL EXPECTED
+  if [[ "$2" == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: got '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+contains() { grep -qF -- "$2" "$1" && echo yes || echo "no: $(head -c 300 "$1")"; }
+
+no_plugin="This application failed to start because no Qt platform plugin could be initialized."
+
+# Each case: its name, the environment Qt starts in, and a piece of what Qt must say about it.
+cases=(
+  "no display|QT_QPA_PLATFORM=xcb|could not connect to display"
+  "an unknown platform plugin|QT_QPA_PLATFORM=no-such-platform|Could not find the Qt platform plugin \"no-such-platform\""
+  "plugin diagnostics asked for|QT_QPA_PLATFORM=xcb QT_DEBUG_PLUGINS=1|qt.core.plugin.factoryloader: checking directory path"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r name environment says <<<"$case"
+  status=0
+  # shellcheck disable=SC2086 # the environment is a list of words
+  (cd "$scratch" && exec env -u DISPLAY -u WAYLAND_DISPLAY $environment timeout 60 "$program") \
+    >"$scratch/stdout.txt" 2>"$scratch/stderr.txt" || status=$?
+  check "$name: a failing status" "$status" "1"
+  check "$name: one line on standard output" "$(wc -l <"$scratch/stdout.txt")" "1"
+  check "$name: the line names the failure" "$(contains "$scratch/stdout.txt" "$no_plugin")" "yes"
+  check "$name: the cause on standard error" "$(contains "$scratch/stderr.txt" "$says")" "yes"
+done
+
+# With a display the program itself writes nothing: standard output stays empty (Qt may still
+# note something on standard error, such as a missing runtime folder).
+start_virtual_display "$scratch" 1600x1200x24
+(cd "$scratch" && exec "$program") >"$scratch/stdout.txt" 2>"$scratch/stderr.txt" &
+panel_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
+check "the window opens" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
+kill "$panel_pid" 2>/dev/null || true
+wait "$panel_pid" 2>/dev/null || true
+panel_pid=""
+check "nothing on standard output with a display" "$(cat "$scratch/stdout.txt")" ""
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
