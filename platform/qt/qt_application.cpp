@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/core/exception.h"
+#include "platform/graphics/icon_rendering.h"
 #include "platform/os/files.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_convert.h"
@@ -171,13 +172,17 @@ void QtApplication::show_error_box(const std::string& title, const std::string& 
 }
 
 void QtApplication::set_icon(const icon_picture& icon) {
-  icon_image_ = to_qimage(icon);
+  icon_picture_ = icon;
   if (application_) apply_icon();  // otherwise start() does
 }
 
 void QtApplication::apply_icon() {
-  if (icon_image_.isNull()) return;
-  icon_ = QIcon(QPixmap::fromImage(icon_image_));
+  if (!icon_picture_) return;
+  // The drawing itself, and for docks and task switchers on dense screens its larger
+  // renderings, so that nothing has to blow up 32 pixels.
+  icon_ = QIcon(QPixmap::fromImage(to_qimage(*icon_picture_)));
+  for (const std::int32_t size : icon_theme_sizes)
+    if (size > icon_picture_->width) icon_.addPixmap(QPixmap::fromImage(to_qimage(render_icon(*icon_picture_, size))));
   QApplication::setWindowIcon(icon_);
   for (QWidget* window : QApplication::topLevelWidgets())
     if (qobject_cast<FormWindow*>(window)) window->setWindowIcon(icon_);

@@ -3,6 +3,7 @@
 // box and the icon of every window.
 
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QIcon>
@@ -25,7 +26,7 @@ class QtApplication final : public backend::Application {
   void set_icon(const icon_picture& icon) override;
 
  private:
-  // Makes the icon of every window from icon_image_, once there is an application.
+  // Makes the icon of every window from icon_picture_, once there is an application.
   void apply_icon();
 
   // QApplication keeps a reference to its argument count and vector.
@@ -36,7 +37,7 @@ class QtApplication final : public backend::Application {
   // Address space held back from start until the window system needs it: when the window is
   // shown, or when the error box must tell that memory ran out.
   std::unique_ptr<char[]> reserve_;
-  QImage icon_image_;  // kept until there is an application to make pixmaps
+  std::optional<icon_picture> icon_picture_;  // kept until there is an application to make pixmaps
   QIcon icon_;
 };
 

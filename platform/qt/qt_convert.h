@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include <QColor>
@@ -20,6 +21,7 @@
 #include "platform/core/shift_state.h"
 #include "platform/forms/forms.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/icon_rendering.h"
 
 namespace platform::qt {
 
@@ -53,6 +55,15 @@ inline QImage to_qimage(const icon_picture& icon) {
       image.setPixel(
           x, y, entry.transparent ? qRgba(0, 0, 0, 0) : qRgb(entry.colour.red, entry.colour.green, entry.colour.blue));
     }
+  return image;
+}
+
+// A rendering of the icon at a larger size.
+inline QImage to_qimage(const icon_rendering& rendering) {
+  static_assert(sizeof(rgba) == 4, "a rendering's pixels are R, G, B, A bytes, as Format_RGBA8888 has them");
+  QImage image(rendering.size, rendering.size, QImage::Format_RGBA8888);
+  for (std::int32_t y = 0; y < rendering.size; ++y)
+    std::memcpy(image.scanLine(y), &rendering.at(0, y), static_cast<std::size_t>(rendering.size) * sizeof(rgba));
   return image;
 }
 

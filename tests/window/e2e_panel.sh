@@ -53,8 +53,10 @@ panel_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
 [[ -n "$window" ]] || { echo "the panel window did not appear"; exit 1; }
 sleep 0.5
-check "the window carries the 32 x 32 icon" \
-  "$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')" "Icon (32 x 32) "
+# The 32 x 32 drawing itself, and larger renderings for docks on dense screens.
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+check "the window carries the 32 x 32 icon first" "${icons%%)*})" "Icon (32 x 32)"
+check "and larger renderings of it" "$([[ "$icons" == *"Icon (128 x 128)"* ]] && echo yes || echo "no: $icons")" "yes"
 
 # Without a window manager there is no frame: the client area is the whole outer size.
 eval "$(xdotool getwindowgeometry --shell "$window")"
