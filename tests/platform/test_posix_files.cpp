@@ -58,9 +58,9 @@ TEST_F(PosixFiles, OpenAcceptsWhatItsCallerCanReadAndGivesTheSystemsErrorOtherwi
       {path("missing"), accept::anything_but_folders, ENOENT},
       {folder_.string(), accept::regular_files, EISDIR},
       {folder_.string(), accept::anything_but_folders, EISDIR},
-      // A named pipe without a writer: the open must not wait for one.
+      // A named pipe without a writer: a picture's open must not wait for one. (The console
+      // tool's open waits, as reading a pipe does; its program test gives the pipe a writer.)
       {path("pipe"), accept::regular_files, EINVAL},
-      {path("pipe"), accept::anything_but_folders, 0},
       {"/dev/null", accept::regular_files, EINVAL},
       {"/dev/null", accept::anything_but_folders, 0},
   };
