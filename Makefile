@@ -9,7 +9,7 @@ DEVELOPER_FLAGS = -DBUILD_TESTING=ON -DPANEL_BENCHMARKS=ON
 test: DEVELOPER_FLAGS += -DPANEL_WARNINGS_AS_ERRORS=ON
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build test run bench fuzz screenshot package clean
+.PHONY: all deps build test run bench fuzz screenshot package clean windows
 
 all: build
 
@@ -31,6 +31,17 @@ test: build
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --test-dir build-win32 --output-on-failure -j $(JOBS)
+
+# `make test` builds the Windows programs too, and runs their tests under Wine last.
+test: windows
+
+# The 32-bit Windows build (MinGW-w64): panelview.exe, switchdump.exe and the picture in
+# build-win32/bin/, and the Windows tests that `make test` runs under Wine.
+windows:
+	@bash scripts/windows_deps.sh
+	@cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS) >/dev/null
+	@cmake --build build-win32 -j $(JOBS)
 
 run: build
 	@bash scripts/run.sh
@@ -55,3 +66,4 @@ package: build
 
 clean:
 	rm -rf build build-asan build-fuzz
+	rm -rf build-win32

@@ -9,7 +9,12 @@ namespace platform::runtime {
 
 namespace {
 
-int reported_code(int os_error) { return ((os_error % 256) + 256) % 256; }
+// The exit code carries only the low byte. An error number whose low byte is 0 (Windows has
+// such numbers) would make the failure look like success: it is reported as 255 instead.
+int reported_code(int os_error) {
+  const int low_byte = ((os_error % 256) + 256) % 256;
+  return low_byte == 0 && os_error != 0 ? 255 : low_byte;
+}
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace platform::runtime {
 using CodeAddress = std::uint32_t;
 
 // A failed file operation. `code` is the error code as the report and the exit code give it:
-// the operating system's error number taken modulo 256.
+// the operating system's error number taken modulo 256, or 255 where that would be 0.
 class EInOutError : public std::runtime_error {
  public:
   EInOutError(int os_error, CodeAddress address);

@@ -1,0 +1,192 @@
+// The operating system's files on Windows: CreateFileW with the name converted from UTF-8,
+// ReadFile and WriteFile on the handles, GetModuleFileNameW for the program's own path.
+// Failures are GetLastError's numbers, untranslated.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "platform/os/files.h"
+
+namespace platform::os {
+
+namespace {
+
+HANDLE as_handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// One ReadFile or WriteFile moves at most this much, well inside a DWORD.
+constexpr std::size_t max_transfer = std::size_t{1} << 30;
+
+// The UTF-16 form of a UTF-8 name; false (with the system's error set) when it is not UTF-8.
+bool widen(const char* utf8, std::wstring& wide) {
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
+  if (length <= 0) return false;
+  wide.resize(static_cast<std::size_t>(length));
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide.data(), length) != length) return false;
+  wide.pop_back();  // the terminating NUL, which the string keeps anyway
+  return true;
+}
+
+std::string narrow(const wchar_t* wide, int length) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+// One positioned read: the bytes it gave, 0 at the end of the file, or -1 with the error set.
+// A synchronous handle reports the end of the file as the error ERROR_HANDLE_EOF.
+long long read_once_at(HANDLE file, std::uint64_t offset, std::uint8_t* into, std::size_t count) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(offset);
+  position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  if (ReadFile(file, into, static_cast<DWORD>(std::min(count, max_transfer)), &got, &position)) return got;
+  return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+}
+
+}  // namespace
+
+ReadOnlyFile::~ReadOnlyFile() {
+  if (is_open()) CloseHandle(as_handle(handle_));
+}
+
+int ReadOnlyFile::open(const char* name, accept what) {
+  std::wstring wide;
+  if (!widen(name, wide)) return static_cast<int>(GetLastError());
+  // Others may read the file meanwhile but not write it. A folder cannot be opened this way
+  // (that takes FILE_FLAG_BACKUP_SEMANTICS): the system refuses it with its own error.
+  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+  const bool regular = GetFileType(file) == FILE_TYPE_DISK;
+  if (what == accept::regular_files && !regular) {
+    CloseHandle(file);
+    return ERROR_INVALID_FUNCTION;  // what Windows answers a file operation on a device with
+  }
+  LARGE_INTEGER size{};
+  if (regular && !GetFileSizeEx(file, &size)) {
+    const int error = static_cast<int>(GetLastError());
+    CloseHandle(file);
+    return error;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  size_ = regular ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+  return 0;
+}
+
+io_result ReadOnlyFile::read(std::span<char> into) {
+  DWORD got = 0;
+  if (ReadFile(as_handle(handle_), into.data(), static_cast<DWORD>(std::min(into.size(), max_transfer)), &got, nullptr))
+    return {got, 0};
+  // A pipe whose writer has gone has simply ended.
+  const DWORD error = GetLastError();
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, 0};
+  return {0, static_cast<int>(error)};
+}
+
+io_result ReadOnlyFile::read_at(std::uint64_t offset, std::span<std::uint8_t> into) {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const long long got = read_once_at(as_handle(handle_), offset + done, into.data() + done, into.size() - done);
+    if (got < 0) return {done, static_cast<int>(GetLastError())};
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return {done, 0};
+}
+
+io_result ReadOnlyFile::read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) {
+  // Windows has no scattered read for buffered files. Small pieces come through one staging
+  // buffer, so that a picture's rows cost one system call per 256 KiB instead of one each;
+  // a piece at least as large as the buffer is read straight into place.
+  constexpr std::size_t staging_size = 256 * 1024;
+  std::unique_ptr<std::uint8_t[]> staging;
+  std::size_t staged = 0;  // bytes in the staging buffer
+  std::size_t used = 0;    // of which already copied out
+  std::size_t done = 0;
+  for (const std::span<std::uint8_t> piece : pieces) {
+    std::size_t filled = 0;
+    while (filled < piece.size()) {
+      if (used == staged && piece.size() - filled >= staging_size) {
+        const io_result direct = read_at(offset + done, piece.subspan(filled));
+        done += direct.count;
+        if (direct.error != 0 || direct.count < piece.size() - filled) return {done, direct.error};
+        filled = piece.size();
+        break;
+      }
+      if (used == staged) {
+        if (!staging) staging = std::make_unique<std::uint8_t[]>(staging_size);
+        const io_result refill = read_at(offset + done, std::span(staging.get(), staging_size));
+        if (refill.error != 0) return {done, refill.error};
+        if (refill.count == 0) return {done, 0};
+        staged = refill.count;
+        used = 0;
+      }
+      const std::size_t count = std::min(piece.size() - filled, staged - used);
+      std::memcpy(piece.data() + filled, staging.get() + used, count);
+      used += count;
+      filled += count;
+      done += count;
+    }
+  }
+  return {done, 0};
+}
+
+int ReadOnlyFile::close() {
+  const HANDLE file = as_handle(handle_);
+  handle_ = closed;
+  return CloseHandle(file) ? 0 : static_cast<int>(GetLastError());
+}
+
+int prepare_standard_output() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (output == INVALID_HANDLE_VALUE || output == nullptr) return 105;
+  // A write of nothing is refused by a handle that is not open for writing, and moves nothing
+  // on one that is. Other refusals (a pipe without a reader) are left to the first real write.
+  DWORD written = 0;
+  if (!WriteFile(output, "", 0, &written, nullptr)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_HANDLE) return 105;
+  }
+  return 0;
+}
+
+io_result write_standard_output(std::span<const char> bytes) {
+  DWORD written = 0;
+  if (!WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(),
+                 static_cast<DWORD>(std::min(bytes.size(), max_transfer)), &written, nullptr))
+    return {0, static_cast<int>(GetLastError())};
+  // A write that takes nothing would never finish.
+  if (written == 0 && !bytes.empty()) return {0, ERROR_WRITE_FAULT};
+  return {written, 0};
+}
+
+std::string program_file_path() {
+  for (DWORD capacity = MAX_PATH; capacity <= 32768 * 2; capacity *= 2) {
+    std::wstring path(capacity, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), capacity);
+    if (length == 0) break;
+    if (length < capacity) return narrow(path.data(), static_cast<int>(length));
+  }
+  // The name it was started by: the first word of its command line, quoted or not.
+  const wchar_t* command_line = GetCommandLineW();
+  if (command_line == nullptr) return {};
+  const wchar_t* start = command_line;
+  const wchar_t* end;
+  if (*start == L'"') {
+    ++start;
+    end = wcschr(start, L'"');
+  } else {
+    end = wcspbrk(start, L" \t");
+  }
+  const int length = end ? static_cast<int>(end - start) : static_cast<int>(wcslen(start));
+  return length > 0 ? narrow(start, length) : std::string();
+}
+
+}  // namespace platform::os

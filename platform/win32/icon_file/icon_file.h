@@ -1,0 +1,21 @@
+#pragma once
+// Windows icon files (.ico) from renderings of our icon: one 32-bit image with its alpha and
+// transparency mask per size, which windres compiles into a program's icon resource.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/graphics/icon_rendering.h"
+
+namespace platform::win32 {
+
+// The sizes that Windows asks a program's icon for, from the small one of a title bar at
+// 100 % to the large one of a folder view.
+inline constexpr std::int32_t icon_file_sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+
+// The bytes of an icon file holding `images`, each at most 256 pixels a side, in the order
+// given. Fully see-through pixels are transparent in the mask too.
+std::vector<std::uint8_t> icon_file_bytes(std::span<const icon_rendering> images);
+
+}  // namespace platform::win32

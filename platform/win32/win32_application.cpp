@@ -1,0 +1,119 @@
+// The window system on the Win32 API (see win32_application.h).
+
+#include "platform/win32/win32_application.h"
+
+#include <algorithm>
+
+#include "platform/win32/form_window.h"
+#include "platform/win32/image_view.h"
+#include "platform/win32/win32_convert.h"
+
+namespace platform {
+
+backend::Application& backend::application() { return win32::win32_application(); }
+
+namespace win32 {
+
+namespace {
+
+// The icon resource that the build compiles into the program (platform/win32/resources).
+constexpr WORD main_icon_resource = 1;
+
+// Per-monitor awareness (version 2) where Windows has it, else the older system-wide one.
+void paint_for_real_pixels() {
+  using set_context_function = BOOL(WINAPI*)(HANDLE);
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  const auto set_context = user32 ? reinterpret_cast<set_context_function>(reinterpret_cast<void*>(
+                                        GetProcAddress(user32, "SetProcessDpiAwarenessContext")))
+                                  : nullptr;
+  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+  if (set_context && set_context(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) return;
+  SetProcessDPIAware();
+}
+
+HICON load_resource_icon(int size) {
+  return static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(main_icon_resource), IMAGE_ICON, size, size, 0));
+}
+
+}  // namespace
+
+Win32Application& win32_application() {
+  static Win32Application instance;
+  return instance;
+}
+
+void Win32Application::start() {
+  if (started_) return;
+  paint_for_real_pixels();
+  FormWindow::register_class();
+  ImageView::register_class();
+  started_ = true;
+}
+
+std::unique_ptr<backend::FormWindow> Win32Application::create_window() {
+  auto window = std::make_unique<FormWindow>();
+  apply_icons(*window);
+  return window;
+}
+
+void Win32Application::run(backend::FormWindow& main) {
+  main_ = static_cast<FormWindow*>(&main);
+  main.show();
+  MSG message;
+  while (main.visible() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  main_ = nullptr;
+}
+
+void Win32Application::main_closed(const FormWindow& window) {
+  if (&window == main_) PostQuitMessage(0);
+}
+
+void Win32Application::stop() {
+  destroy_icons();
+  started_ = false;
+}
+
+void Win32Application::destroy_icons() {
+  if (large_icon_) DestroyIcon(large_icon_);
+  if (small_icon_) DestroyIcon(small_icon_);
+  large_icon_ = small_icon_ = nullptr;
+}
+
+void Win32Application::show_error_box(const std::string& title, const std::string& text) {
+  // Owned by no window; brought to the front, since no window of the program may be shown yet.
+  MessageBoxW(nullptr, to_wide(text).c_str(), to_wide(title).c_str(), MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+}
+
+void Win32Application::set_icon(const icon_picture& icon) {
+  destroy_icons();
+  // The resource holds the same drawing; Windows picks its image for each size. A program
+  // built without it gets the icon drawn from the data.
+  const int large = GetSystemMetrics(SM_CXICON);
+  const int small = GetSystemMetrics(SM_CXSMICON);
+  large_icon_ = load_resource_icon(large);
+  small_icon_ = load_resource_icon(small);
+  if (!large_icon_ || !small_icon_) {
+    destroy_icons();
+    large_icon_ = make_icon(icon, large);
+    small_icon_ = make_icon(icon, small);
+  }
+  for (FormWindow* window : windows_) apply_icons(*window);
+}
+
+void Win32Application::apply_icons(FormWindow& window) const {
+  if (large_icon_) window.set_icons(large_icon_, small_icon_);
+}
+
+void Win32Application::add_window(FormWindow& window) { windows_.push_back(&window); }
+
+void Win32Application::remove_window(FormWindow& window) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), &window), windows_.end());
+  if (&window == main_) main_ = nullptr;
+}
+
+}  // namespace win32
+}  // namespace platform

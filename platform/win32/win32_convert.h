@@ -1,0 +1,57 @@
+#pragma once
+// Every conversion between our platform's types and the Win32 API's: text (UTF-8 and UTF-16),
+// colours, the shift state of a mouse message, a bitmap's pixels as a device-independent
+// bitmap, and the icon data as an icon handle. Nothing else in the backend translates
+// between the two.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/core/icon.h"
+#include "platform/core/shift_state.h"
+#include "platform/graphics/bitmap.h"
+
+namespace platform::win32 {
+
+// UTF-16 for the API from our UTF-8; a name that is not UTF-8 comes out empty.
+std::wstring to_wide(const std::string& utf8);
+
+// A colour as a COLORREF (0x00BBGGRR, the same layout as ours); a system colour takes the
+// desktop's value.
+inline COLORREF to_colorref(TColor color) {
+  if (is_system_color(color)) return GetSysColor(static_cast<int>(color & 0xFF));
+  return static_cast<COLORREF>(color & 0x00FFFFFF);
+}
+
+// The keys and buttons that a mouse message's wParam reports, Alt from the keyboard (the
+// message does not carry it), and ssDouble for the second press of a double click.
+inline TShiftState to_shift_state(WPARAM keys, bool double_click) {
+  TShiftState shift;
+  if (keys & MK_SHIFT) shift.include(ssShift);
+  if (GetKeyState(VK_MENU) < 0) shift.include(ssAlt);
+  if (keys & MK_CONTROL) shift.include(ssCtrl);
+  if (keys & MK_LBUTTON) shift.include(ssLeft);
+  if (keys & MK_RBUTTON) shift.include(ssRight);
+  if (keys & MK_MBUTTON) shift.include(ssMiddle);
+  if (double_click) shift.include(ssDouble);
+  return shift;
+}
+
+// The header of a device-independent bitmap over a TBitmap's own rows: they are top-down and
+// padded to four bytes, as a DIB's are, so the pixels need no copy. pf24bit is 24-bit; the
+// indexed formats keep one palette index per byte, an 8-bit DIB with the bitmap's palette.
+struct dib_header {
+  BITMAPINFOHEADER header;
+  RGBQUAD colours[256];
+};
+void describe_bitmap(const TBitmap& bitmap, dib_header& dib);
+
+// An icon handle of `size` x `size` pixels drawn from `icon` (nearest pixel), its see-through
+// pixels transparent; the caller destroys it.
+HICON make_icon(const icon_picture& icon, int size);
+
+}  // namespace platform::win32

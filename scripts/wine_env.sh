@@ -1,0 +1,35 @@
+# Sourced by the scripts that run the Windows programs under Wine: a quiet Wine that leaves the
+# desktop alone (no menu entries, no file associations, no Mono or Gecko prompts), in a scratch
+# prefix of the build's own that is set up once, by whichever run needs it first.
+#
+#   source wine_env.sh; wine_use_prefix PREFIX || exit 77
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+
+# Whether Wine is installed here; says so in one line when it is not.
+wine_available() {
+  if ! command -v wine >/dev/null 2>&1 || ! command -v wineboot >/dev/null 2>&1; then
+    echo "Wine is not installed (scripts/windows_deps.sh installs it): the Windows test is skipped."
+    return 1
+  fi
+}
+
+# Makes PREFIX the Wine prefix, initialising it first if that has not been done; the lock lets
+# tests that run side by side wait for one initialisation instead of racing it.
+wine_use_prefix() {
+  local prefix=$1
+  wine_available || return 1
+  mkdir -p "$prefix"
+  export WINEPREFIX
+  WINEPREFIX=$(cd "$prefix" && pwd)
+  (
+    flock 9
+    if [[ ! -f "$WINEPREFIX/.initialised" ]]; then
+      # No display is needed for this (or wanted: nothing may appear on a desktop).
+      env -u DISPLAY wineboot -i >/dev/null 2>&1 || exit 1
+      env -u DISPLAY wineserver -w
+      touch "$WINEPREFIX/.initialised"
+    fi
+  ) 9>"$WINEPREFIX.lock" || { echo "The Wine prefix $WINEPREFIX could not be set up." >&2; return 2; }
+}

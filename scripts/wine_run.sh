@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a Windows console program under Wine without a display, in the scratch Wine prefix
+# PREFIX (set up on first use), and exits with the program's own exit code:
+#   wine_run.sh PREFIX PROGRAM.exe [ARGUMENT...]
+# Exits 77 (which CTest reports as skipped) after saying so when Wine is not installed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/wine_env.sh"
+
+[[ $# -ge 2 ]] || { echo "usage: wine_run.sh PREFIX PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
+prefix=$1
+shift
+wine_use_prefix "$prefix"
+case $? in
+  0) ;;
+  1) exit 77 ;;
+  *) exit 2 ;;
+esac
+unset DISPLAY WAYLAND_DISPLAY
+exec wine "$@"

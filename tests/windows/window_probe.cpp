@@ -1,0 +1,138 @@
+// A small Windows program that the window test runs beside panelview.exe, under the same Wine,
+// to see the windows as Windows sees them: a form's outer rectangle, client area, scroll bars
+// and taskbar button, a message box's text, icon, buttons and owner; and to move or close a
+// form. (Icon handles cannot be read across processes under Wine: the test reads the X
+// window's icon instead.)
+//
+//   window_probe form CAPTION            facts of the top-level window CAPTION, one per line
+//   window_probe box TITLE               facts of the message box TITLE
+//   window_probe move CAPTION L T W H    gives the window that outer rectangle
+//   window_probe close CAPTION           asks the window to close, as its close button does
+// Exits 1 when there is no such window.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring wide(const char* text) {
+  std::vector<wchar_t> result(std::strlen(text) + 1, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, result.data(), static_cast<int>(result.size()));
+  return result.data();
+}
+
+std::string utf8(const std::wstring& text) {
+  std::vector<char> result(text.size() * 3 + 1, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), static_cast<int>(result.size()), nullptr, nullptr);
+  return result.data();
+}
+
+std::wstring text_of(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+  return text;
+}
+
+std::wstring class_of(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, static_cast<int>(std::size(name)));
+  return name;
+}
+
+// The top-level window titled `title` (of any process), preferring a visible one.
+HWND find_top_level(const std::wstring& title, const wchar_t* window_class = nullptr) {
+  HWND found = nullptr;
+  for (HWND window = FindWindowExW(nullptr, nullptr, window_class, title.c_str()); window;
+       window = FindWindowExW(nullptr, window, window_class, title.c_str())) {
+    if (!found || IsWindowVisible(window)) found = window;
+  }
+  return found;
+}
+
+int print_form(HWND window) {
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  const LONG extended = GetWindowLongW(window, GWL_EXSTYLE);
+  std::printf("outer=%ld,%ld,%ld,%ld\n", outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
+  std::printf("client_origin=%ld,%ld\n", origin.x, origin.y);
+  std::printf("client=%ld,%ld\n", client.right, client.bottom);
+  std::printf("visible=%d\n", IsWindowVisible(window) ? 1 : 0);
+  // A taskbar button of its own: unowned, and not a tool window.
+  const bool own_button = GetWindow(window, GW_OWNER) == nullptr && !(extended & WS_EX_TOOLWINDOW);
+  std::printf("taskbar_button=%d\n", own_button ? 1 : 0);
+  std::printf("scroll_bars=%d,%d\n", (style & WS_HSCROLL) ? 1 : 0, (style & WS_VSCROLL) ? 1 : 0);
+  std::printf("scroll_bar_size=%d\n", GetSystemMetrics(SM_CXVSCROLL));
+  // The screen's scale as the desktop is set (this probe asks for the real one).
+  const HDC screen = GetDC(nullptr);
+  std::printf("screen_dpi=%d\n", GetDeviceCaps(screen, LOGPIXELSY));
+  ReleaseDC(nullptr, screen);
+  return 0;
+}
+
+BOOL CALLBACK collect_child(HWND child, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+  return TRUE;
+}
+
+int print_box(HWND box) {
+  std::vector<HWND> children;
+  EnumChildWindows(box, collect_child, reinterpret_cast<LPARAM>(&children));
+  std::string buttons;
+  bool icon = false;
+  for (HWND child : children) {
+    const std::wstring kind = class_of(child);
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if (_wcsicmp(kind.c_str(), L"Button") == 0) {
+      if (!buttons.empty()) buttons += ',';
+      buttons += utf8(text_of(child));
+    } else if (_wcsicmp(kind.c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON) {
+      // Which icon it shows cannot be read from another process under Wine (its handle is
+      // the box's process's own), only that it shows one.
+      icon = SendMessageW(child, STM_GETICON, 0, 0) != 0;
+    } else if (_wcsicmp(kind.c_str(), L"Static") == 0 && !text_of(child).empty()) {
+      std::printf("text=%s\n", utf8(text_of(child)).c_str());
+    }
+  }
+  std::printf("buttons=%s\n", buttons.c_str());
+  std::printf("icon=%d\n", icon ? 1 : 0);
+  std::printf("owner=%s\n", GetWindow(box, GW_OWNER) ? "some" : "none");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetProcessDPIAware();
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: window_probe form|box|move|close TITLE [LEFT TOP WIDTH HEIGHT]\n");
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::wstring title = wide(argv[2]);
+  const HWND window = find_top_level(title, command == "box" ? L"#32770" : nullptr);
+  if (!window) {
+    std::printf("no window titled %s\n", argv[2]);
+    return 1;
+  }
+  if (command == "form") return print_form(window);
+  if (command == "box") return print_box(window);
+  if (command == "move" && argc == 7) {
+    const int left = std::atoi(argv[3]), top = std::atoi(argv[4]), width = std::atoi(argv[5]),
+              height = std::atoi(argv[6]);
+    return SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+  }
+  if (command == "close") return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  std::fprintf(stderr, "window_probe: unknown command %s\n", argv[1]);
+  return 2;
+}
