@@ -6,9 +6,8 @@
 #   installed_command_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "$0")/../checks.sh"
+need_tools Xvfb xdotool import convert
 scratch=$(mktemp -d)
 source "$(dirname "$0")/../../scripts/virtual_display.sh"
 clean_up_on_exit "$scratch"
@@ -18,15 +17,6 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 program="$prefix/libexec/panelview/panelview"
 bundled="$prefix/share/panelview"
 
-failures=0
-check() {  # check WHAT ACTUAL EXPECTED
-  if [[ "$2" == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: got '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 
 # The stand-in prints its folder and arguments and ends with status 7.
 mv "$program" "$program.real"
@@ -82,4 +72,4 @@ for row in "empty|$bundled_pixel|the bundled picture" "own|0,0,255|the user's ow
   # Qt may say things on standard error; the program itself writes nothing.
   check "from $folder: nothing on standard output" "$(cat "$scratch/console.txt")" ""
 done
-[[ $failures -eq 0 ]]
+finish_checks

@@ -5,9 +5,8 @@
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian file; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "$0")/../checks.sh"
+need_tools cpack dpkg-deb dpkg-shlibdeps lintian file
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
@@ -17,15 +16,6 @@ architecture=$(dpkg --print-architecture)
 package="$scratch/panelview_${version}_$architecture.deb"
 [[ -f "$package" ]] || { echo "no $package"; ls "$scratch"; exit 1; }
 
-failures=0
-check() {  # check WHAT ACTUAL EXPECTED
-  if [[ "$2" == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: got '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 check_match() {  # check_match WHAT ACTUAL EXTENDED_REGEX
   if grep -qE "$3" <<<"$2"; then echo "ok   $1"; else echo "FAIL $1: '$2' does not match $3"; failures=$((failures + 1)); fi
 }
@@ -86,4 +76,4 @@ else
   failures=$((failures + 1))
 fi
 grep -E '^[EWIP]: ' "$scratch/lintian.txt" || true
-[[ $failures -eq 0 ]]
+finish_checks

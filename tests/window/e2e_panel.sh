@@ -8,24 +8,14 @@
 set -euo pipefail
 program=$1
 picture=$2
-for tool in Xvfb xdotool xprop import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "$0")/../checks.sh"
+need_tools Xvfb xdotool xprop import convert
 
 scratch=$(mktemp -d)
 source "$(dirname "$0")/../../scripts/virtual_display.sh"
 clean_up_on_exit "$scratch"
 start_virtual_display "$scratch" 2048x1536x24
 
-failures=0
-check() {  # check WHAT ACTUAL EXPECTED
-  if [[ "$2" == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: got '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 visible_panel() { xdotool search --onlyvisible --name '^Yamaha Electone HC-2$' 2>/dev/null | head -n1 || true; }
 
 # Without the picture: the error box, titled with the program's name, comes before the window.
@@ -124,8 +114,4 @@ check "button 59 keeps the picture's look" "$([[ "$(pixel 1207 465)" != "$grey" 
 check "nothing on standard output" "$(cat "$scratch/console.txt")" ""
 check "the program still runs" "$(kill -0 "$panel_pid" 2>/dev/null && echo yes || echo no)" "yes"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

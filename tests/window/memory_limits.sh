@@ -17,9 +17,8 @@ picture=$(realpath "$2")
 shift 2
 limits=("$@")
 ((${#limits[@]} > 0)) || { echo "usage: memory_limits.sh PANELVIEW PICTURE LIMIT_MIB|none ..."; exit 2; }
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "$0")/../checks.sh"
+need_tools Xvfb xdotool import convert
 
 scratch=$(mktemp -d)
 source "$(dirname "$0")/../../scripts/virtual_display.sh"
@@ -106,7 +105,6 @@ stop_program() {
   panel_pid=""
 }
 
-failures=0
 for limit in "${limits[@]}"; do
   outcome_at "$limit"
   stop_program

@@ -7,9 +7,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 picture=$(realpath "$2")
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "$0")/../checks.sh"
+need_tools Xvfb xdotool import convert
 
 scratch=$(mktemp -d)
 source "$(dirname "$0")/../../scripts/virtual_display.sh"
@@ -18,15 +17,6 @@ start_virtual_display "$scratch" 3000x2200x24
 cp "$picture" "$scratch/HC-2.bmp"
 cd "$scratch"
 
-failures=0
-check() {  # check WHAT ACTUAL EXPECTED
-  if [[ "$2" == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: got '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 
 # The first screen pixel (from the window's corner) that shows picture pixel P at scale S.
 # Qt rounds a screen position to the nearest picture pixel, so P is hit from the screen pixels
@@ -88,8 +78,4 @@ for scale in 1.25 1.5 2; do
   panel_pid=""
 done
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

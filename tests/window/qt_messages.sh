@@ -7,24 +7,14 @@
 set -euo pipefail
 program=$(realpath "$1")
 picture=$(realpath "$2")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "$0")/../checks.sh"
+need_tools Xvfb xdotool
 
 scratch=$(mktemp -d)
 source "$(dirname "$0")/../../scripts/virtual_display.sh"
 clean_up_on_exit "$scratch"
 cp "$picture" "$scratch/HC-2.bmp"
 
-failures=0
-check() {  # check WHAT ACTUAL EXPECTED
-  if [[ "$2" == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: got '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 contains() { grep -qF -- "$2" "$1" && echo yes || echo "no: $(head -c 300 "$1")"; }
 
 no_plugin="This application failed to start because no Qt platform plugin could be initialized."
@@ -59,8 +49,4 @@ wait "$panel_pid" 2>/dev/null || true
 panel_pid=""
 check "nothing on standard output with a display" "$(cat "$scratch/stdout.txt")" ""
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -7,9 +7,8 @@
 #   sparse_pictures.sh PANELVIEW
 set -euo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")  # it runs from another folder
-for tool in Xvfb xdotool import convert truncate; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "$0")/../checks.sh"
+need_tools Xvfb xdotool import convert truncate
 [[ -x /usr/bin/time ]] || { echo "missing /usr/bin/time (package time; scripts/deps.sh installs it)"; exit 1; }
 
 scratch=$(mktemp -d)
@@ -18,15 +17,6 @@ clean_up_on_exit "$scratch"
 start_virtual_display "$scratch" 1024x768x24
 
 limit_kib=$((100 * 1024))
-failures=0
-check() {  # check WHAT ACTUAL EXPECTED
-  if [[ "$2" == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: got '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 
 # Little-endian fields as escapes for printf's %b.
 le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)); }
@@ -91,8 +81,4 @@ open_with() {
 open_with "16-bit picture with a 1 GiB tail" "$sixteen_bits" 255,0,255
 open_with "8-bit picture with its pixel at 900,000,000" "$eight_bits" 0,255,0
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -6,9 +6,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 picture=$(realpath "$2")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "$0")/../checks.sh"
+need_tools Xvfb xdotool
 
 scratch=$(mktemp -d)
 source "$(dirname "$0")/../../scripts/virtual_display.sh"
@@ -16,15 +15,6 @@ clean_up_on_exit "$scratch"
 cp "$picture" "$scratch/HC-2.bmp"
 cd "$scratch"
 
-failures=0
-check() {  # check WHAT ACTUAL EXPECTED
-  if [[ "$2" == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: got '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 
 # case SCREEN SCALE EXPECTED_X,Y EXPECTED_WxH (in screen pixels)
 while read -r screen scale place size; do
@@ -54,8 +44,4 @@ done <<'CASES'
 640x480 1 0,0 640x480
 CASES
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

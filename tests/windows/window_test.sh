@@ -17,6 +17,7 @@ picture=$3
 probe_program=$4
 dpi=${5:-96}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../checks.sh"
 source "$here/../../scripts/wine_env.sh"
 wine_use_prefix "$prefix"
 case $? in
@@ -39,15 +40,6 @@ start_virtual_display "$scratch" 2048x1536x24 || exit 1
 trap 'wineserver -k 2>/dev/null; clean_up' EXIT
 
 caption='Yamaha Electone HC-2'
-failures=0
-check() {  # check WHAT ACTUAL EXPECTED
-  if [[ "$2" == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: got '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 probe() { wine "$probe_program" "$@" 2>/dev/null | tr -d '\r'; }
 fact() {  # fact NAME FACTS: the value of NAME=... in the probe's output
   sed -n "s/^$1=//p" <<<"$2" | head -n1
@@ -228,8 +220,4 @@ close_program
 check "closing the window ends the program" "$closed_status" "0"
 check "nothing on the console" "$(cat "$scratch/console.txt")" ""
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -1,0 +1,30 @@
+# Sourced by the shell tests: the tools they need, one line per check, and the verdict.
+
+failures=0
+
+# need_tools TOOL ...: stops at once, naming the first tool that is not installed.
+need_tools() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+  done
+}
+
+# check WHAT ACTUAL EXPECTED: prints one line, and counts a failure when the two differ.
+check() {
+  if [[ "$2" == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: got '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+# finish_checks: the verdict of the whole script, as its exit status.
+finish_checks() {
+  if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+}
