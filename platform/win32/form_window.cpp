@@ -40,7 +40,7 @@ void FormWindow::register_class() {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.style = CS_HREDRAW | CS_VREDRAW;
-  window_class.lpfnWndProc = procedure;
+  window_class.lpfnWndProc = window_procedure<FormWindow>;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   window_class.lpszClassName = class_name;
@@ -251,25 +251,6 @@ void FormWindow::glide_step() {
 
 void FormWindow::paint_background(HDC target, const RECT& area) {
   if (brush_) FillRect(target, &area, brush_);
-}
-
-LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    // The first message: from here on the window's messages reach their object, which
-    // learns its handle now, before CreateWindowExW returns it.
-    auto* created = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
-    created->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wparam, lparam);
-  // Nothing may unwind through the system's frames.
-  try {
-    return self->handle(message, wparam, lparam);
-  } catch (...) {
-    Application->HandleException();
-    return 0;
-  }
 }
 
 LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/forms/backend.h"
+#include "platform/win32/window_procedure.h"
 
 namespace platform::win32 {
 
@@ -66,7 +67,8 @@ class FormWindow final : public backend::FormWindow {
     LONGLONG glide_start = 0;  // performance counter ticks
   };
 
-  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  template <typename Owner>
+  friend LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
 
   bar_state& bar(backend::scroll_bar which) { return bars_[which == backend::scroll_bar::horizontal ? 0 : 1]; }

@@ -22,7 +22,7 @@ void ImageView::register_class() {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.style = CS_DBLCLKS;  // the second press of a double click comes as its own message
-  window_class.lpfnWndProc = procedure;
+  window_class.lpfnWndProc = window_procedure<ImageView>;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   window_class.lpszClassName = class_name;
@@ -88,25 +88,6 @@ void ImageView::deliver(direction which, TMouseButton button, WPARAM keys, LPARA
   } else {
     if (button == mbLeft && GetCapture() == window_) ReleaseCapture();
     client_.mouse_up(event);
-  }
-}
-
-LRESULT CALLBACK ImageView::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    // The first message: from here on the window's messages reach their object, which
-    // learns its handle now, before CreateWindowExW returns it.
-    auto* created = static_cast<ImageView*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
-    created->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* self = reinterpret_cast<ImageView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wparam, lparam);
-  // Nothing may unwind through the system's frames.
-  try {
-    return self->handle(message, wparam, lparam);
-  } catch (...) {
-    Application->HandleException();
-    return 0;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/forms/backend.h"
+#include "platform/win32/window_procedure.h"
 
 namespace platform::win32 {
 
@@ -36,7 +37,8 @@ class ImageView final : public backend::ImageView {
  private:
   enum class direction : std::uint8_t { down, up };
 
-  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  template <typename Owner>
+  friend LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   void deliver(direction which, TMouseButton button, WPARAM keys, LPARAM at, bool double_click);
   // Paints `area` of the client area: the picture where it reaches, the form's background

@@ -43,4 +43,21 @@ inline const std::vector<Case> cases = {
     {"bytes above 127 and NUL", "h\n\xe9\0:\xff\x80tail\n\0\0\0\0\0\n"s, "  \xe9\0  \xff\x80\r\n"s},
 };
 
+// A list larger than the program's buffers: more output than the output buffer holds, and one
+// line longer than the input buffer.
+inline Case large_input() {
+  Case large{"large input", "Nr:Naam\r\n", ""};
+  for (int i = 0; i < 30000; ++i) {
+    const std::string first = std::to_string(10 + i % 90);
+    const std::string second = std::to_string(10 + i % 77);
+    large.input += first + ":" + second + (i % 3 == 0 ? " flute\r\n" : " strings\n");
+    large.expected += "  " + first + "  " + second + "\r\n";
+    if (i == 100) {
+      large.input += "ab" + std::string(300000, 'z') + "\r\r\n" + "ab" + std::string(300000, 'z') + ":\n";
+      large.expected += "  ab  zz\r\n";
+    }
+  }
+  return large;
+}
+
 }  // namespace switch_list_cases

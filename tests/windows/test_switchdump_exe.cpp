@@ -125,24 +125,12 @@ TEST_F(SwitchdumpExe, ListCases) {
 }
 
 TEST_F(SwitchdumpExe, LargeInputStreams) {
-  // More output than the output buffer holds and one line longer than the input buffer.
-  std::string input = "Nr:Naam\r\n";
-  std::string expected;
-  for (int i = 0; i < 30000; ++i) {
-    const std::string first = std::to_string(10 + i % 90);
-    const std::string second = std::to_string(10 + i % 77);
-    input += first + ":" + second + (i % 3 == 0 ? " flute\r\n" : " strings\n");
-    expected += "  " + first + "  " + second + "\r\n";
-    if (i == 100) {
-      input += "ab" + std::string(300000, 'z') + "\r\r\n" + "ab" + std::string(300000, 'z') + ":\n";
-      expected += "  ab  zz\r\n";
-    }
-  }
-  write_input(input);
+  const switch_list_cases::Case large = switch_list_cases::large_input();
+  write_input(large.input);
   const Result result = run();
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_TRUE(result.printed == expected)
-      << "output differs; " << result.printed.size() << " bytes instead of " << expected.size();
+  EXPECT_TRUE(result.printed == large.expected)
+      << "output differs; " << result.printed.size() << " bytes instead of " << large.expected.size();
 }
 
 // What stands in the place of "switches.txt".
