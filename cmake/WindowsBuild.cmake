@@ -20,19 +20,8 @@ endif()
 # Resources (the icon) are compiled by windres.
 enable_language(RC)
 
+# The platform, with the Win32 backend as the one the program links (platform_backend).
 add_subdirectory(platform)
-if(NOT TARGET platform_win32)
-  add_subdirectory(platform/win32)
-endif()
-# The backend that the program links: this one.
-if(NOT TARGET platform_backend)
-  add_library(platform_backend ALIAS platform_win32)
-else()
-  get_target_property(panel_backend_aliased platform_backend ALIASED_TARGET)
-  if(NOT panel_backend_aliased)
-    target_link_libraries(platform_backend INTERFACE platform_win32)
-  endif()
-endif()
 add_subdirectory(panelview)
 add_subdirectory(switchdump)
 
