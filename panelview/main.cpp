@@ -10,8 +10,9 @@
 #include "platform/forms/forms.h"
 
 int main() {
-  // A Linux program is a console program already: fatal errors below go to standard output
-  // as text, and the panel window is a top-level window of its own.
+  // The program is built as a console program (on Windows for the console subsystem): fatal
+  // errors below go to standard output as text, and the panel window is a top-level window of
+  // its own.
   // The modules' initialization has run by now (their static data).
   int exit_code = 0;
   try {
