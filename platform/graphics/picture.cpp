@@ -1,3 +1,6 @@
+// The picture loader: it opens the file read-only, lets the bitmap decoder take from it just
+// what the picture needs, and closes it before anything else happens to the picture.
+
 #include "platform/graphics/picture.h"
 
 #include <cstdint>
