@@ -66,9 +66,13 @@ class ReadOnlyFile {
   std::uint64_t size_ = 0;
 };
 
+// The run time's own error number for a standard output that is not open for writing, where
+// the system has none of its own that says so.
+inline constexpr int error_not_open_for_output = 105;
+
 // Prepares standard output for a console program: a reader that goes away makes a write fail
-// instead of ending the program. Returns 0, or the system's error number (or 105 where the
-// system has none) when standard output is not open for writing.
+// instead of ending the program. Returns 0, or error_not_open_for_output when standard output
+// is not open for writing.
 int prepare_standard_output();
 // Writes some of `bytes` (at least one of a non-empty span unless it fails) to standard output,
 // exactly as they are: nothing is translated. Interrupted calls are retried.

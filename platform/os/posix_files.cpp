@@ -20,11 +20,6 @@ namespace platform::os {
 
 namespace {
 
-// Standard output that is closed or open only for reading: the system gives no error number
-// that says so (a closed one gives EBADF, a read-only one none at all), so the run time's own
-// number for a file not open for output stands for both.
-constexpr int error_not_open_for_output = 105;
-
 int descriptor_of(std::intptr_t handle) { return static_cast<int>(handle); }
 
 }  // namespace
@@ -136,6 +131,8 @@ int ReadOnlyFile::close() {
 int prepare_standard_output() {
   // A reader that goes away makes the next write fail with EPIPE instead of raising SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
+  // Closed or open only for reading: the system gives no number that says so (a closed one
+  // gives EBADF, a read-only one none at all), so the run time's own stands for both.
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return error_not_open_for_output;
   return 0;

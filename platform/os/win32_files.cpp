@@ -146,13 +146,13 @@ int ReadOnlyFile::close() {
 
 int prepare_standard_output() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (output == INVALID_HANDLE_VALUE || output == nullptr) return 105;
+  if (output == INVALID_HANDLE_VALUE || output == nullptr) return error_not_open_for_output;
   // A write of nothing is refused by a handle that is not open for writing, and moves nothing
   // on one that is. Other refusals (a pipe without a reader) are left to the first real write.
   DWORD written = 0;
   if (!WriteFile(output, "", 0, &written, nullptr)) {
     const DWORD error = GetLastError();
-    if (error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_HANDLE) return 105;
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_HANDLE) return error_not_open_for_output;
   }
   return 0;
 }

@@ -27,9 +27,6 @@ class EInOutError : public std::runtime_error {
   CodeAddress address_;
 };
 
-// Error numbers of the run time's own, for failures that the operating system does not report.
-inline constexpr int error_not_open_for_output = 105;
-
 // The report line for `code` (already 0 to 255) at `address`, with its CR LF:
 // "Runtime error   2 at 0001A010\r\n".
 std::string format_error_line(int code, CodeAddress address);
