@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,6 +153,9 @@ struct bad_description {
   const char* name;
   std::string text;
   const char* complaint;  // part of the message
+
+  // The case's name where GoogleTest shows a parameter.
+  friend void PrintTo(const bad_description& c, std::ostream* out) { *out << c.name; }
 };
 
 class BadDescriptions : public FormsCore, public ::testing::WithParamInterface<bad_description> {};
@@ -281,6 +285,9 @@ struct thrown {
   const char* name;
   std::function<void()> raise;
   const char* shown;  // the error box's text
+
+  // The case's name where GoogleTest shows a parameter.
+  friend void PrintTo(const thrown& c, std::ostream* out) { *out << c.name; }
 };
 
 class Exceptions : public FormsCore, public ::testing::WithParamInterface<thrown> {};

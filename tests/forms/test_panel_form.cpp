@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -173,6 +174,9 @@ struct broken_picture {
   const char* name;
   std::optional<std::vector<std::uint8_t>> bytes;
   const char* message;
+
+  // The case's name where GoogleTest shows a parameter.
+  friend void PrintTo(const broken_picture& c, std::ostream* out) { *out << c.name; }
 };
 
 class BrokenPictures : public PanelForm, public ::testing::WithParamInterface<broken_picture> {};
