@@ -32,7 +32,6 @@ class ImageView final : public backend::ImageView {
   void repaint_all() override { ++repainted_whole; }
 
   const std::string& name() const { return name_; }
-  const TBitmap& picture() const { return client_.picture(); }
 
   // Hands in a press and its release, as the window system would deliver them.
   void mouse_down(const backend::mouse_event& event) { client_.mouse_down(event); }
@@ -89,7 +88,6 @@ class Window final : public backend::FormWindow {
   std::vector<ImageView*> images;
 
  private:
-  friend class ImageView;
   static int index(backend::scroll_bar which) { return which == backend::scroll_bar::horizontal ? 0 : 1; }
 };
 
