@@ -135,12 +135,6 @@ class recording_source final : public platform::bmp::byte_source {
     reads.emplace_back(offset, offset + into.size());
     return memory_.read_at(offset, into);
   }
-  std::size_t read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) override {
-    std::uint64_t bytes = 0;
-    for (const auto& piece : pieces) bytes += piece.size();
-    reads.emplace_back(offset, offset + bytes);
-    return memory_.read_pieces_at(offset, pieces);
-  }
 
   // The end of the furthest range asked for.
   std::uint64_t furthest() const {
@@ -762,9 +756,9 @@ TEST_F(PictureFile, LoadsAPictureAndIsEmptyAfterEachKindOfFailure) {
   EXPECT_EQ(picture.Width(), 0);
 }
 
-TEST_F(PictureFile, ReadsMoreRowsThanOneSystemCallTakes) {
-  // 2500 rows, more than the number of row buffers one vectored read accepts.
-  constexpr int height = 2500;
+TEST_F(PictureFile, ReadsATallBottomUpPictureTopDown) {
+  // An odd number of rows, so that the middle one stays where it is while the others swap.
+  constexpr int height = 2501;
   std::vector<std::uint8_t> rows;
   for (int y = 0; y < height; ++y) {
     const auto value = static_cast<std::uint8_t>(y % 251);
