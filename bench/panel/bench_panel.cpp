@@ -6,6 +6,7 @@
 
 #include "panelview/Unit1.h"
 #include "platform/graphics/bitmap.h"
+#include "tests/black_picture.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ std::pair<std::int32_t, std::int32_t> centre(std::int32_t i) {
 
 void press_and_release_in_group_15(benchmark::State& state) {
   platform::TBitmap picture;
-  picture.SetSize(1562, 1037);
+  test_pictures::make_black_picture(picture, 1562, 1037);
   Unit1::start_up(picture.Canvas());
   // Two members of group 15, pressed in turn.
   const std::pair<std::int32_t, std::int32_t> points[] = {centre(82), centre(91)};
@@ -33,7 +34,7 @@ BENCHMARK(press_and_release_in_group_15);
 
 void press_and_release_on_no_button(benchmark::State& state) {
   platform::TBitmap picture;
-  picture.SetSize(1562, 1037);
+  test_pictures::make_black_picture(picture, 1562, 1037);
   Unit1::start_up(picture.Canvas());
   for (auto _ : state) {
     Unit1::press(5, 5, {});

@@ -36,15 +36,6 @@ std::size_t TBitmap::row_bytes(std::int32_t width, TPixelFormat format) {
   return (static_cast<std::size_t>(width) * bytes_per_pixel + 3) & ~std::size_t{3};
 }
 
-void TBitmap::SetSize(std::int32_t width, std::int32_t height) {
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
-  format_ = pf24bit;
-  stride_ = row_bytes(width_, format_);
-  pixels_.assign(stride_ * static_cast<std::size_t>(height_), 0);
-  palette_.clear();
-}
-
 void TBitmap::Assign(std::int32_t width, std::int32_t height, TPixelFormat format, pixel_buffer pixels,
                      std::vector<TRGBQuad> palette) {
   width_ = width;

@@ -9,6 +9,7 @@
 
 #include "platform/core/exception.h"
 #include "platform/graphics/bitmap.h"
+#include "tests/black_picture.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(BitmapConversion, EveryWidthGivesExactColoursAndZeroPadding) {
 // already has changes nothing.
 TEST(BitmapConversion, OtherChangesOfFormatAreRefused) {
   platform::TBitmap picture;
-  picture.SetSize(2, 2);
+  test_pictures::make_black_picture(picture, 2, 2);
   picture.SetPixelFormat(platform::pf24bit);
   EXPECT_EQ(picture.PixelFormat(), platform::pf24bit);
   EXPECT_THROW(picture.SetPixelFormat(platform::pf8bit), platform::Exception);

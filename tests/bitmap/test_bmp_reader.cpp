@@ -20,6 +20,7 @@
 #include "platform/graphics/graphics_errors.h"
 #include "platform/graphics/picture.h"
 #include "tests/bitmap/bmp_builder.h"
+#include "tests/black_picture.h"
 
 namespace {
 
@@ -593,7 +594,7 @@ class BrokenPicture : public testing::TestWithParam<bad_case> {};
 TEST_P(BrokenPicture, GivesItsMessageAndLeavesTheBitmapAlone) {
   const bad_case& c = GetParam();
   TBitmap bitmap;
-  bitmap.SetSize(3, 3);
+  test_pictures::make_black_picture(bitmap, 3, 3);
   try {
     platform::bmp::decode(c.file, bitmap);
     ADD_FAILURE() << "decoded a broken picture";

@@ -48,7 +48,7 @@ class PanelSession : public panel_test::PanelTest {
   // unlit but painted once, and untouched otherwise.
   void expect_whole_picture(const std::vector<bool>& painted) {
     platform::TBitmap expected;
-    expected.SetSize(picture_width, picture_height);
+    test_pictures::make_black_picture(expected, picture_width, picture_height);
     platform::TCanvas& canvas = expected.Canvas();
     canvas.Brush.Color = panel_test::background;
     canvas.FillRect({0, 0, picture_width, picture_height});

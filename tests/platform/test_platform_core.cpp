@@ -12,6 +12,7 @@
 #include "platform/core/checked_array.h"
 #include "platform/core/shift_state.h"
 #include "platform/graphics/bitmap.h"
+#include "tests/black_picture.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(CanvasFill, CoversHalfOpenRectanglesClippedToThePicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::TBitmap picture;
-    picture.SetSize(8, 6);
+    test_pictures::make_black_picture(picture, 8, 6);
     std::vector<rect> reports;
     picture.Canvas().OnChange = [&reports](const rect& area) { reports.push_back(area); };
     picture.Canvas().Brush.Color = platform::clRed;
