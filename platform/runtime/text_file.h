@@ -81,8 +81,19 @@ class TextOutput {
   // Writes `text` right-aligned in `width` characters: first width minus its length spaces
   // (none when it is longer; it is never cut), then the text.
   void write_padded(std::string_view text, std::size_t width, CodeAddress at) {
-    for (std::size_t spaces = width > text.size() ? width - text.size() : 0; spaces > 0; --spaces) put(' ', at);
-    for (const char character : text) put(character, at);
+    const std::size_t spaces = width > text.size() ? width - text.size() : 0;
+    // The characters go in through a local pointer: any store of a char may change next_, so
+    // through next_ itself each character would wait for the store of the one before.
+    char* next = next_;
+    for (std::size_t i = 0; i < spaces + text.size(); ++i) {
+      if (next == limit_) {
+        next_ = next;
+        flush(at);
+        next = next_;
+      }
+      *next++ = i < spaces ? ' ' : text[i - spaces];
+    }
+    next_ = next;
   }
   // Ends the output line with CR LF.
   void write_line_end(CodeAddress at) { write_padded("\r\n", 0, at); }
@@ -93,12 +104,6 @@ class TextOutput {
   void flush_quietly() noexcept;
 
  private:
-  // Puts one character into the buffer, writing the buffer out first when it is full. The
-  // texts are a few characters long, where a loop of these beats a call of memcpy.
-  void put(char character, CodeAddress at) {
-    if (next_ == limit_) flush(at);
-    *next_++ = character;
-  }
   // Writes out the buffer; returns the error number of a failed write (the unwritten rest is
   // dropped then) or 0.
   int write_out() noexcept;
