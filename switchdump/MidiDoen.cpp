@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/core/fast_paths.h"
-
 namespace MidiDoen {
 
 namespace {
@@ -21,36 +19,11 @@ struct LineHead {
   std::size_t length = 0;
   bool has_colon = false;
 
+  // Takes one piece of the line: as many of the first five characters as it holds, and
+  // whether it has a colon.
   void operator()(const char* data, std::size_t count) {
-    if (!platform::fast_paths::enabled()) {
-      take_plainly(data, count);
-      return;
-    }
-    if (length == 0 && count >= sizeof text) {
-      // The whole head from the first piece, as it comes for nearly every line.
-      std::memcpy(text, data, sizeof text);
-      length = sizeof text;
-    } else {
-      for (std::size_t i = 0; i < count && length < sizeof text; ++i) text[length++] = data[i];
-    }
-    if (has_colon) return;
-    // The colon is near the start of most lines: look there first, then hand the rest to memchr.
-    const std::size_t near = count < 8 ? count : 8;
-    for (std::size_t i = 0; i < near; ++i) {
-      if (data[i] == ':') {
-        has_colon = true;
-        return;
-      }
-    }
-    has_colon = count > near && std::memchr(data + near, ':', count - near) != nullptr;
-  }
-
-  // The plain twin of the above: one character at a time.
-  void take_plainly(const char* data, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (length < sizeof text) text[length++] = data[i];
-      if (data[i] == ':') has_colon = true;
-    }
+    for (std::size_t i = 0; i < count && length < sizeof text; ++i) text[length++] = data[i];
+    if (!has_colon) has_colon = std::memchr(data, ':', count) != nullptr;
   }
 
   // Characters first to last (1-based) that the line has, possibly none.

@@ -1,8 +1,8 @@
 // The panel picture as the program meets it at start-up: LoadFromFile of the bundled 1562 x 1037
 // 8-bit "HC-2.bmp" plus the conversion to 24 bits per pixel, into fresh memory, side by side
 // with Qt's reader doing the same (QImage load and conversion to RGB888). Then the warm case,
-// where the allocator hands the same buffers back, with stb_image beside them. Ours runs once
-// with the tuned paths and once with their plain twins. A summary in plain text ends the run.
+// where the allocator hands the same buffers back, with stb_image beside them. A summary in
+// plain text ends the run.
 // The picture's path is the optional first argument; the build's own picture by default.
 
 #include <benchmark/benchmark.h>
@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fast_paths.h"
 #include "platform/graphics/picture.h"
 
 namespace {
@@ -56,8 +55,7 @@ void count_faults(benchmark::State& state, long before) {
       benchmark::Counter(static_cast<double>(page_faults() - before), benchmark::Counter::kAvgIterations);
 }
 
-void ours(benchmark::State& state, bool tuned) {
-  platform::fast_paths::set_enabled(tuned);
+void ours(benchmark::State& state) {
   const long faults_before = page_faults();
   for (auto _ : state) {
     platform::TPicture picture;
@@ -67,7 +65,6 @@ void ours(benchmark::State& state, bool tuned) {
     if (picture.Width() != picture_width || picture.Height() != picture_height) state.SkipWithError("wrong size");
   }
   count_faults(state, faults_before);
-  platform::fast_paths::set_enabled(true);
 }
 
 void qt(benchmark::State& state) {
@@ -103,16 +100,11 @@ void register_run(const char* name, void (*run)(benchmark::State&)) {
 // The fresh runs come first, while the heap holds no large buffer yet (main asks for fresh
 // memory before anything is allocated); the warm runs change the allocator for good.
 void register_runs() {
-  register_run("fresh/ours", [](benchmark::State& state) { ours(state, true); });
-  register_run("fresh/ours_plain", [](benchmark::State& state) { ours(state, false); });
+  register_run("fresh/ours", ours);
   register_run("fresh/qt", qt);
   register_run("warm/ours", [](benchmark::State& state) {
     reuse_memory();
-    ours(state, true);
-  });
-  register_run("warm/ours_plain", [](benchmark::State& state) {
-    reuse_memory();
-    ours(state, false);
+    ours(state);
   });
   register_run("warm/qt", [](benchmark::State& state) {
     reuse_memory();
@@ -141,9 +133,9 @@ class summary_reporter : public benchmark::ConsoleReporter {
 
 // One line of the summary: our time, Qt's, and how many times faster ours is.
 void print_case(const char* title, std::map<std::string, double>& ms, const std::string& prefix) {
-  const double ours = ms[prefix + "ours"], plain = ms[prefix + "ours_plain"], qt = ms[prefix + "qt"];
-  std::printf("  %-40s ours %7.3f ms (plain twins %7.3f ms), Qt %7.3f ms: %5.1fx faster than Qt\n", title, ours, plain,
-              qt, ours > 0 ? qt / ours : 0.0);
+  const double ours = ms[prefix + "ours"], qt = ms[prefix + "qt"];
+  std::printf("  %-40s ours %7.3f ms, Qt %7.3f ms: %5.1fx faster than Qt\n", title, ours, qt,
+              ours > 0 ? qt / ours : 0.0);
 }
 
 }  // namespace
@@ -168,6 +160,8 @@ int main(int argc, char** argv) {
   std::printf("\nLoadFromFile of %s (%d x %d, 8 bits) and conversion to 24 bits, medians:\n", file_name.c_str(),
               picture_width, picture_height);
   print_case("at start-up, into fresh memory:", ms, "fresh/");
+  const bool goal_met = ms["fresh/ours"] > 0 && ms["fresh/qt"] >= 2 * ms["fresh/ours"];
+  std::printf("  %-40s goal at start-up: at least 2x faster than Qt (%s)\n", "", goal_met ? "goal met" : "goal MISSED");
   print_case("warm, buffers reused:", ms, "warm/");
   std::printf("  %-40s stb_image %.3f ms\n", "", ms["warm/stb_image"]);
   benchmark::Shutdown();

@@ -1,13 +1,12 @@
 // The cost of one press and release on the panel, with its fills into a full-size 24-bit
 // picture: at a button of the busiest group (every press moves the light, so all 16 lamps
-// are filled), with the platform's tuned paths and with their plain twins, and at a point that
-// lies on no button.
+// are filled), and at a point that lies on no button. Goal: under 2 us for the busiest group.
 
 #include <benchmark/benchmark.h>
 
 #include "panelview/Unit1.h"
-#include "platform/core/fast_paths.h"
 #include "platform/graphics/bitmap.h"
+#include "tests/black_picture.h"
 
 namespace {
 
@@ -16,10 +15,9 @@ std::pair<std::int32_t, std::int32_t> centre(std::int32_t i) {
   return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
 }
 
-void press_and_release_in_group_15(benchmark::State& state, bool tuned) {
-  platform::fast_paths::set_enabled(tuned);
+void press_and_release_in_group_15(benchmark::State& state) {
   platform::TBitmap picture;
-  picture.SetSize(1562, 1037);
+  test_pictures::make_black_picture(picture, 1562, 1037);
   Unit1::start_up(picture.Canvas());
   // Two members of group 15, pressed in turn.
   const std::pair<std::int32_t, std::int32_t> points[] = {centre(82), centre(91)};
@@ -31,14 +29,12 @@ void press_and_release_in_group_15(benchmark::State& state, bool tuned) {
     benchmark::DoNotOptimize(picture.ScanLine(0));
   }
   Unit1::finalize();
-  platform::fast_paths::set_enabled(true);
 }
-BENCHMARK_CAPTURE(press_and_release_in_group_15, tuned, true);
-BENCHMARK_CAPTURE(press_and_release_in_group_15, plain, false);
+BENCHMARK(press_and_release_in_group_15);
 
 void press_and_release_on_no_button(benchmark::State& state) {
   platform::TBitmap picture;
-  picture.SetSize(1562, 1037);
+  test_pictures::make_black_picture(picture, 1562, 1037);
   Unit1::start_up(picture.Canvas());
   for (auto _ : state) {
     Unit1::press(5, 5, {});

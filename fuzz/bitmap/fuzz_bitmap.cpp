@@ -1,8 +1,8 @@
 // libFuzzer entry point for the bitmap reader: any bytes as a bitmap file, read through the
 // same path that TPicture::LoadFromFile takes for a file on disk (the decoder asking its
 // source for the headers, the palette and the pixel data at the offsets the headers give,
-// uncompressed 8 and 24-bit rows read straight into place), here from bytes in memory; then
-// the conversion to 24 bits and a fill, as the panel program does with its picture.
+// uncompressed 8 and 24-bit rows in one read), here from bytes in memory; then the conversion
+// to 24 bits and a fill, as the panel program does with its picture.
 
 #include <cstddef>
 #include <cstdint>

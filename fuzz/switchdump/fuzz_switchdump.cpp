@@ -1,6 +1,6 @@
 // The streaming line reader and the switch list against a plain reference that holds the whole
-// input at once, with the platform's tuned paths and with their plain twins. The first two bytes
-// choose the reader's buffer size and the size of the source's reads; the rest is the file.
+// input at once. The first two bytes choose the reader's buffer size (which is also the output
+// buffer's) and the size of the source's reads; the rest is the file.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/fast_paths.h"
 #include "platform/runtime/line_reader.h"
 #include "platform/runtime/text_file.h"
 #include "switchdump/MidiDoen.h"
@@ -62,27 +61,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file(reinterpret_cast<const char*>(data) + 2, size - 2);
   const std::vector<std::string> expected = reference_lines(file);
 
-  for (const bool tuned : {true, false}) {
-    platform::fast_paths::set_enabled(tuned);
-    platform::runtime::MemorySource source(file, chunk);
-    platform::runtime::LineReader reader(source, buffer_size);
-    std::vector<std::string> lines;
-    while (!reader.at_end(0)) {
-      std::string line;
-      reader.read_line([&](const char* piece, std::size_t length) { line.append(piece, length); }, 0);
-      lines.push_back(line);
-    }
-    if (lines != expected) std::abort();
-
-    // The output buffer is sometimes big enough for the short writes, sometimes not.
-    platform::runtime::MemorySource list_source(file, chunk);
-    platform::runtime::LineReader list_reader(list_source, buffer_size);
-    platform::runtime::StringTarget target;
-    platform::runtime::TextOutput output(target, buffer_size);
-    MidiDoen::list_lines(list_reader, output);
-    output.flush(0);
-    if (target.text != reference_list(expected)) std::abort();
+  platform::runtime::MemorySource source(file, chunk);
+  platform::runtime::LineReader reader(source, buffer_size);
+  std::vector<std::string> lines;
+  while (!reader.at_end(0)) {
+    std::string line;
+    reader.read_line([&](const char* piece, std::size_t length) { line.append(piece, length); }, 0);
+    lines.push_back(line);
   }
-  platform::fast_paths::set_enabled(true);
+  if (lines != expected) std::abort();
+
+  platform::runtime::MemorySource list_source(file, chunk);
+  platform::runtime::LineReader list_reader(list_source, buffer_size);
+  platform::runtime::StringTarget target;
+  platform::runtime::TextOutput output(target, buffer_size);
+  MidiDoen::list_lines(list_reader, output);
+  output.flush(0);
+  if (target.text != reference_list(expected)) std::abort();
   return 0;
 }

@@ -44,8 +44,6 @@ class TBitmap {
   // picture that already has `format` is left as it is, and any other change throws Exception.
   void SetPixelFormat(TPixelFormat format);
 
-  // A picture of the given size in pf24bit with every pixel black.
-  void SetSize(std::int32_t width, std::int32_t height);
   // Takes over pixels laid out as described above (format pf24bit or indexed) and, for the
   // indexed formats, the palette. The sizes must agree; the decoder guarantees that.
   void Assign(std::int32_t width, std::int32_t height, TPixelFormat format, pixel_buffer pixels,

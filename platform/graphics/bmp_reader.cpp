@@ -256,31 +256,24 @@ std::uint64_t needed_row_bytes(const header& h) {
 }
 
 // Uncompressed 8 or 24-bit rows, whose file rows are padded exactly like the bitmap's rows:
-// read straight into place with scattered reads, so that bottom-up files fill the buffer from
-// its last row up and top-down files from its first row down. `needed` bytes are read.
+// the `needed` bytes are read with one read straight into the buffer, and the rows of a
+// bottom-up file are then swapped into top-down order in place.
 void read_rows_into_place(byte_source& source, const header& h, pixel_buffer& out, std::size_t stride,
                           std::uint64_t needed) {
   const auto height = static_cast<std::size_t>(h.height);
   const std::size_t pixel_bytes = static_cast<std::size_t>(h.width) * (h.bits / 8);
-  // The last row's padding may be missing from the file.
-  const auto last_row_bytes = static_cast<std::size_t>(needed - std::uint64_t{stride} * (height - 1));
-
-  constexpr std::size_t rows_per_read = 1024;
-  std::array<std::span<std::uint8_t>, rows_per_read> pieces;
-  std::uint64_t offset = h.pixel_offset;
-  for (std::size_t first = 0; first < height; first += rows_per_read) {
-    const std::size_t count = std::min(rows_per_read, height - first);
-    std::size_t wanted = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t file_row = first + i;
-      const std::size_t row = h.top_down ? file_row : height - 1 - file_row;
-      pieces[i] = {out.data() + row * stride, file_row == height - 1 ? last_row_bytes : stride};
-      wanted += pieces[i].size();
+  read_exactly(source, h.pixel_offset, std::span(out).first(static_cast<std::size_t>(needed)));
+  if (!h.top_down) {
+    pixel_buffer row_buffer(pixel_bytes);
+    for (std::size_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+      std::uint8_t* upper = out.data() + top * stride;
+      std::uint8_t* lower = out.data() + bottom * stride;
+      std::memcpy(row_buffer.data(), upper, pixel_bytes);
+      std::memcpy(upper, lower, pixel_bytes);
+      std::memcpy(lower, row_buffer.data(), pixel_bytes);
     }
-    if (source.read_pieces_at(offset, std::span(pieces).first(count)) != wanted) throw EReadError();
-    offset += wanted;
   }
-  // The padding as zeros, whatever the file holds there.
+  // The padding as zeros, whatever the file holds there (the last file row's may be missing).
   for (std::size_t row = 0; row < height; ++row)
     std::memset(out.data() + row * stride + pixel_bytes, 0, stride - pixel_bytes);
 }
@@ -501,16 +494,6 @@ std::size_t memory_source::read_at(std::uint64_t offset, std::span<std::uint8_t>
   const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), bytes_.size() - offset));
   std::memcpy(into.data(), bytes_.data() + offset, count);
   return count;
-}
-
-std::size_t memory_source::read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) {
-  std::size_t done = 0;
-  for (const std::span<std::uint8_t> piece : pieces) {
-    const std::size_t count = read_at(offset + done, piece);
-    done += count;
-    if (count < piece.size()) break;
-  }
-  return done;
 }
 
 void decode(byte_source& source, TBitmap& target) {

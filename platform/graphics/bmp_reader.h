@@ -27,10 +27,6 @@ class byte_source {
   // Reads from `offset` until `into` is full or the source ends; returns how many bytes came.
   // Raises EReadError when the source cannot be read.
   virtual std::size_t read_at(std::uint64_t offset, std::span<std::uint8_t> into) = 0;
-  // Reads the bytes from `offset` on into `pieces`, each filled before the next, so that rows
-  // which follow one another in the source land apart in memory; returns how many bytes came.
-  // Raises EReadError when the source cannot be read.
-  virtual std::size_t read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) = 0;
 };
 
 // Bytes in memory as a source; they must outlive it.
@@ -39,7 +35,6 @@ class memory_source final : public byte_source {
   explicit memory_source(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   std::uint64_t size() const override { return bytes_.size(); }
   std::size_t read_at(std::uint64_t offset, std::span<std::uint8_t> into) override;
-  std::size_t read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) override;
 
  private:
   std::span<const std::uint8_t> bytes_;
@@ -47,7 +42,7 @@ class memory_source final : public byte_source {
 
 // Decodes the bitmap file that `source` holds into `target`: pictures of 1, 4 and 8 bits per
 // pixel keep their palette indices (pf1bit, pf4bit, pf8bit), all others become pf24bit.
-// Uncompressed 8 and 24-bit rows are read straight into the bitmap's buffer. Raises
+// Uncompressed 8 and 24-bit rows are read with one read into the bitmap's buffer. Raises
 // EInvalidGraphic when the file does not begin like a bitmap or describes an impossible or
 // oversized picture, EReadError when it ends before its header or its pixel data does (or
 // cannot be read), EOutOfMemory when the memory for the picture cannot be had; `target` is

@@ -26,8 +26,9 @@ class TCanvas {
   std::function<void(const rect&)> OnChange;
 
   // Fills left <= x < right, top <= y < bottom with the brush colour, clipped to the
-  // picture: pixels outside it are never touched, whatever the rectangle says. A picture that
-  // is still indexed gets the index of the palette entry nearest to the colour.
+  // picture: pixels outside it are never touched, whatever the rectangle says. Only a 24-bit
+  // picture is filled: on one that is still indexed the fill changes nothing and reports
+  // nothing (convert it with SetPixelFormat(pf24bit) first).
   void FillRect(const rect& area);
 
  private:

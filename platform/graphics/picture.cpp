@@ -25,9 +25,6 @@ class file_source final : public bmp::byte_source {
   std::size_t read_at(std::uint64_t offset, std::span<std::uint8_t> into) override {
     return checked(file_.read_at(offset, into));
   }
-  std::size_t read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) override {
-    return checked(file_.read_pieces_at(offset, pieces));
-  }
 
  private:
   static std::size_t checked(os::io_result result) {

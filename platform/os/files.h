@@ -1,8 +1,8 @@
 #pragma once
 // The operating system's files, as the rest of the platform needs them: a file opened for
-// reading (read in order, or at given offsets straight into place), standard output, and the
-// program file's own name. Each system has one source file behind this header
-// (posix_files.cpp, win32_files.cpp); nothing else in the program includes a system header.
+// reading (read in order, or at given offsets), standard output, and the program file's own
+// name. Each system has one source file behind this header (posix_files.cpp,
+// win32_files.cpp); nothing else in the program includes a system header.
 //
 // Failures are reported as the system's own error numbers (errno on POSIX, GetLastError on
 // Windows), never translated, because the console tool prints them.
@@ -52,10 +52,6 @@ class ReadOnlyFile {
   // Reads from `offset` until `into` is full or the file ends; `count` is short only at the
   // end of the file.
   io_result read_at(std::uint64_t offset, std::span<std::uint8_t> into);
-  // Reads the bytes from `offset` on into `pieces`, one after the other, each filled before the
-  // next; `count` is short only at the end of the file. Rows that lie one after the other in
-  // the file but not in memory come in with one call this way.
-  io_result read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces);
 
   // Closes the file; returns 0 or the system's error number (the file is closed either way).
   int close();

@@ -1,16 +1,13 @@
 // The operating system's files on POSIX (Linux): descriptors opened with open(2), read with
-// read, pread and preadv, standard output written with write(2). Every call that a signal can
-// interrupt is retried; every other failure is handed on as errno, unchanged.
+// read and pread, standard output written with write(2). Every call that a signal can interrupt
+// is retried; every other failure is handed on as errno, unchanged.
 
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <system_error>
 
@@ -75,45 +72,6 @@ io_result ReadOnlyFile::read_at(std::uint64_t offset, std::span<std::uint8_t> in
     if (count < 0) return {done, errno};
     if (count == 0) break;
     done += static_cast<std::size_t>(count);
-  }
-  return {done, 0};
-}
-
-io_result ReadOnlyFile::read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) {
-  // One preadv takes at most IOV_MAX pieces. A short read (a signal, or the end of the file)
-  // goes on from the byte where it stopped, inside its piece.
-  iovec batch[IOV_MAX];
-  std::size_t done = 0;
-  std::size_t piece = 0;   // the first piece not yet full
-  std::size_t inside = 0;  // the bytes of it already read
-  while (piece < pieces.size()) {
-    if (inside == pieces[piece].size()) {
-      ++piece;
-      inside = 0;
-      continue;
-    }
-    const std::size_t count = std::min<std::size_t>(pieces.size() - piece, IOV_MAX);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::span<std::uint8_t> target = pieces[piece + i].subspan(i == 0 ? inside : 0);
-      batch[i] = {target.data(), target.size()};
-    }
-    const ssize_t got =
-        ::preadv(descriptor_of(handle_), batch, static_cast<int>(count), static_cast<off_t>(offset + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return {done, errno};
-    if (got == 0) break;  // the end of the file (the first piece of the batch is never empty)
-    done += static_cast<std::size_t>(got);
-    // On past the pieces that are now full, to the one where the read stopped.
-    for (auto left = static_cast<std::size_t>(got); left > 0;) {
-      const std::size_t room = pieces[piece].size() - inside;
-      if (left < room) {
-        inside += left;
-        break;
-      }
-      left -= room;
-      ++piece;
-      inside = 0;
-    }
   }
   return {done, 0};
 }

@@ -5,9 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
-#include <memory>
 #include <string>
 
 #include "platform/os/files.h"
@@ -97,43 +95,6 @@ io_result ReadOnlyFile::read_at(std::uint64_t offset, std::span<std::uint8_t> in
     if (got < 0) return {done, static_cast<int>(GetLastError())};
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
-  }
-  return {done, 0};
-}
-
-io_result ReadOnlyFile::read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) {
-  // Windows has no scattered read for buffered files. Small pieces come through one staging
-  // buffer, so that a picture's rows cost one system call per 256 KiB instead of one each;
-  // a piece at least as large as the buffer is read straight into place.
-  constexpr std::size_t staging_size = 256 * 1024;
-  std::unique_ptr<std::uint8_t[]> staging;
-  std::size_t staged = 0;  // bytes in the staging buffer
-  std::size_t used = 0;    // of which already copied out
-  std::size_t done = 0;
-  for (const std::span<std::uint8_t> piece : pieces) {
-    std::size_t filled = 0;
-    while (filled < piece.size()) {
-      if (used == staged && piece.size() - filled >= staging_size) {
-        const io_result direct = read_at(offset + done, piece.subspan(filled));
-        done += direct.count;
-        if (direct.error != 0 || direct.count < piece.size() - filled) return {done, direct.error};
-        filled = piece.size();
-        break;
-      }
-      if (used == staged) {
-        if (!staging) staging = std::make_unique<std::uint8_t[]>(staging_size);
-        const io_result refill = read_at(offset + done, std::span(staging.get(), staging_size));
-        if (refill.error != 0) return {done, refill.error};
-        if (refill.count == 0) return {done, 0};
-        staged = refill.count;
-        used = 0;
-      }
-      const std::size_t count = std::min(piece.size() - filled, staged - used);
-      std::memcpy(piece.data() + filled, staging.get() + used, count);
-      used += count;
-      filled += count;
-      done += count;
-    }
   }
   return {done, 0};
 }

@@ -4,18 +4,12 @@
 // A line ends at LF or CR LF, every other CR is dropped, and a Ctrl-Z where a line begins ends
 // the input (inside a line it is an ordinary character).
 
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "platform/core/fast_paths.h"
 #include "platform/runtime/run_error.h"
 
 namespace platform::runtime {
@@ -48,6 +42,11 @@ class MemorySource : public ByteSource {
   std::size_t chunk_;
 };
 
+// The first `character` in [from, to), or nullptr when there is none.
+inline const char* find_in(const char* from, const char* to, char character) {
+  return static_cast<const char*>(std::memchr(from, character, static_cast<std::size_t>(to - from)));
+}
+
 // The lines of one source, read front to back. It is always at a line start between calls.
 class LineReader {
  public:
@@ -73,46 +72,22 @@ class LineReader {
   // at_end when the buffer is empty.
   bool at_end_of_buffer(CodeAddress at);
 
+  // Sets carriage_return_ for the bytes from next_ on.
+  void find_carriage_return() {
+    const char* found = find_in(next_, end_, '\r');
+    carriage_return_ = found != nullptr ? found : end_;
+  }
+
   ByteSource& source_;
   std::unique_ptr<char[]> buffer_;
   std::size_t buffer_size_;
   const char* next_ = nullptr;  // the first unread byte in the buffer
   const char* end_ = nullptr;   // one past the last loaded byte
-  bool ended_ = false;          // the data has ended or a line began with Ctrl-Z
+  // The first CR from next_ on, or end_. CRs are rare, so the reader searches for the next one
+  // only once it has passed the last: a buffer without any costs one search.
+  const char* carriage_return_ = nullptr;
+  bool ended_ = false;  // the data has ended or a line began with Ctrl-Z
 };
-
-// The first CR or LF in [from, to), or `to` when there is none: the plain twin of the scan below.
-inline const char* find_line_break_plain(const char* from, const char* to) {
-  while (from < to && *from != '\r' && *from != '\n') ++from;
-  return from;
-}
-
-// The same. Lines are short as a rule, so where the processor has SSE2 this looks at 32 bytes
-// at a time for both characters at once (one branch for most lines) instead of calling memchr
-// for each.
-inline const char* find_line_break(const char* from, const char* to) {
-#if defined(__SSE2__)
-  if (fast_paths::enabled()) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const auto breaks = [&](const char* at) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-      return static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-    };
-    while (to - from >= 32) {
-      const unsigned mask = breaks(from) | (breaks(from + 16) << 16);
-      if (mask != 0) return from + std::countr_zero(mask);
-      from += 32;
-    }
-    if (to - from >= 16) {
-      if (const unsigned mask = breaks(from); mask != 0) return from + std::countr_zero(mask);
-      from += 16;
-    }
-  }
-#endif
-  return find_line_break_plain(from, to);
-}
 
 inline bool LineReader::at_end(CodeAddress at) {
   if (ended_) return true;
@@ -128,23 +103,21 @@ void LineReader::read_line(Sink&& sink, CodeAddress at) {
   for (;;) {
     // A line that has no line end ends with the data.
     if (next_ == end_ && !refill(at)) return;
-    const char* stop = find_line_break(next_, end_);
+    // The line's bytes in this buffer end at its LF, or with the buffer. Each CR among them
+    // is dropped, and the bytes on either side go to the sink apart.
+    const char* line_feed = find_in(next_, end_, '\n');
+    const char* stop = line_feed != nullptr ? line_feed : end_;
+    while (carriage_return_ < stop) {
+      if (carriage_return_ > next_) sink(next_, static_cast<std::size_t>(carriage_return_ - next_));
+      next_ = carriage_return_ + 1;
+      find_carriage_return();
+    }
     if (stop > next_) sink(next_, static_cast<std::size_t>(stop - next_));
-    if (stop == end_) {
-      next_ = end_;
-      continue;
-    }
-    // LF ends the line; a CR is dropped, whether an LF follows it or not.
-    if (*stop == '\n') {
-      next_ = stop + 1;
+    if (line_feed != nullptr) {
+      next_ = line_feed + 1;
       return;
     }
-    // CR LF in one buffer is the usual line end: take it in one go.
-    if (end_ - stop >= 2 && stop[1] == '\n') {
-      next_ = stop + 2;
-      return;
-    }
-    next_ = stop + 1;
+    next_ = end_;
   }
 }
 

@@ -40,27 +40,6 @@ TextOutput::TextOutput(ByteTarget& target, std::size_t buffer_size)
   limit_ = next_ + std::max<std::size_t>(buffer_size, 1);
 }
 
-void TextOutput::write_slowly(std::string_view text, std::size_t spaces, CodeAddress at) {
-  static constexpr char blanks[] = "                ";
-  while (spaces > 0) {
-    const std::size_t count = std::min(spaces, sizeof blanks - 1);
-    append(blanks, count, at);
-    spaces -= count;
-  }
-  append(text.data(), text.size(), at);
-}
-
-void TextOutput::append(const char* bytes, std::size_t count, CodeAddress at) {
-  while (count > 0) {
-    if (next_ == limit_) flush(at);
-    const std::size_t piece = std::min(count, static_cast<std::size_t>(limit_ - next_));
-    std::memcpy(next_, bytes, piece);
-    next_ += piece;
-    bytes += piece;
-    count -= piece;
-  }
-}
-
 int TextOutput::write_out() noexcept {
   const char* from = buffer_.get();
   int error = 0;

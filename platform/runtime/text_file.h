@@ -5,13 +5,11 @@
 // address its caller gives.
 
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "platform/core/fast_paths.h"
 #include "platform/runtime/line_reader.h"
 #include "platform/runtime/run_error.h"
 
@@ -84,16 +82,18 @@ class TextOutput {
   // (none when it is longer; it is never cut), then the text.
   void write_padded(std::string_view text, std::size_t width, CodeAddress at) {
     const std::size_t spaces = width > text.size() ? width - text.size() : 0;
-    // The common short write: sixteen spaces in one go, then the text over them. The plain twin
-    // is the general path, piece by piece.
-    if (spaces + text.size() <= short_write && static_cast<std::size_t>(limit_ - next_) >= short_write &&
-        fast_paths::enabled()) {
-      std::memcpy(next_, "                ", short_write);
-      copy_short(next_ + spaces, text.data(), text.size());
-      next_ += spaces + text.size();
-    } else {
-      write_slowly(text, spaces, at);
+    // The characters go in through a local pointer: any store of a char may change next_, so
+    // through next_ itself each character would wait for the store of the one before.
+    char* next = next_;
+    for (std::size_t i = 0; i < spaces + text.size(); ++i) {
+      if (next == limit_) {
+        next_ = next;
+        flush(at);
+        next = next_;
+      }
+      *next++ = i < spaces ? ' ' : text[i - spaces];
     }
+    next_ = next;
   }
   // Ends the output line with CR LF.
   void write_line_end(CodeAddress at) { write_padded("\r\n", 0, at); }
@@ -104,26 +104,6 @@ class TextOutput {
   void flush_quietly() noexcept;
 
  private:
-  static constexpr std::size_t short_write = 16;
-
-  // Copies `count` bytes, at most 16, with two fixed-size copies that may overlap.
-  static void copy_short(char* to, const char* from, std::size_t count) {
-    if (count >= 8) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 4, from + count - 4, 4);
-    } else if (count >= 2) {
-      std::memcpy(to, from, 2);
-      std::memcpy(to + count - 2, from + count - 2, 2);
-    } else if (count == 1) {
-      *to = *from;
-    }
-  }
-
-  void write_slowly(std::string_view text, std::size_t spaces, CodeAddress at);
-  void append(const char* bytes, std::size_t count, CodeAddress at);
   // Writes out the buffer; returns the error number of a failed write (the unwritten rest is
   // dropped then) or 0.
   int write_out() noexcept;

@@ -20,6 +20,7 @@
 #include "platform/graphics/graphics_errors.h"
 #include "platform/graphics/picture.h"
 #include "tests/bitmap/bmp_builder.h"
+#include "tests/black_picture.h"
 
 namespace {
 
@@ -134,12 +135,6 @@ class recording_source final : public platform::bmp::byte_source {
   std::size_t read_at(std::uint64_t offset, std::span<std::uint8_t> into) override {
     reads.emplace_back(offset, offset + into.size());
     return memory_.read_at(offset, into);
-  }
-  std::size_t read_pieces_at(std::uint64_t offset, std::span<const std::span<std::uint8_t>> pieces) override {
-    std::uint64_t bytes = 0;
-    for (const auto& piece : pieces) bytes += piece.size();
-    reads.emplace_back(offset, offset + bytes);
-    return memory_.read_pieces_at(offset, pieces);
   }
 
   // The end of the furthest range asked for.
@@ -599,7 +594,7 @@ class BrokenPicture : public testing::TestWithParam<bad_case> {};
 TEST_P(BrokenPicture, GivesItsMessageAndLeavesTheBitmapAlone) {
   const bad_case& c = GetParam();
   TBitmap bitmap;
-  bitmap.SetSize(3, 3);
+  test_pictures::make_black_picture(bitmap, 3, 3);
   try {
     platform::bmp::decode(c.file, bitmap);
     ADD_FAILURE() << "decoded a broken picture";
@@ -762,9 +757,9 @@ TEST_F(PictureFile, LoadsAPictureAndIsEmptyAfterEachKindOfFailure) {
   EXPECT_EQ(picture.Width(), 0);
 }
 
-TEST_F(PictureFile, ReadsMoreRowsThanOneSystemCallTakes) {
-  // 2500 rows, more than the number of row buffers one vectored read accepts.
-  constexpr int height = 2500;
+TEST_F(PictureFile, ReadsATallBottomUpPictureTopDown) {
+  // An odd number of rows, so that the middle one stays where it is while the others swap.
+  constexpr int height = 2501;
   std::vector<std::uint8_t> rows;
   for (int y = 0; y < height; ++y) {
     const auto value = static_cast<std::uint8_t>(y % 251);

@@ -13,6 +13,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
+#include "tests/black_picture.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(FormsCore, TheDescriptionSetsTheWindowAndBindsTheHandlersByName) {
   EXPECT_EQ(form.calls[1].x, 1500);
 
   // A fill on the image's canvas repaints just what it changed, clipped to the picture.
-  form.Image1->Picture().Bitmap().SetSize(50, 40);
+  test_pictures::make_black_picture(form.Image1->Picture().Bitmap(), 50, 40);
   form.Image1->Canvas().FillRect({-5, 30, 10, 99});
   ASSERT_FALSE(image.repainted.empty());
   EXPECT_EQ(image.repainted.back(), (platform::rect{0, 30, 10, 40}));

@@ -9,6 +9,7 @@
 
 #include "panelview/Unit1.h"
 #include "platform/graphics/bitmap.h"
+#include "tests/black_picture.h"
 
 namespace panel_test {
 
@@ -28,7 +29,7 @@ class PanelTest : public ::testing::Test {
   static constexpr std::int32_t picture_height = 1037;
 
   void SetUp() override {
-    picture.SetSize(picture_width, picture_height);
+    test_pictures::make_black_picture(picture, picture_width, picture_height);
     picture.Canvas().Brush.Color = background;
     picture.Canvas().FillRect({0, 0, picture_width, picture_height});
     picture.Canvas().OnChange = [this](const platform::rect& area) { fills.push_back(area); };

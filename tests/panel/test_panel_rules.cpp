@@ -184,7 +184,7 @@ TEST(PanelLifecycle, NothingHappensBeforeStartUpOrAfterFinalize) {
 
 TEST(PanelLifecycle, APictureSmallerThanTheTableIsNeverWrittenOutside) {
   platform::TBitmap small;
-  small.SetSize(600, 120);
+  test_pictures::make_black_picture(small, 600, 120);
   std::vector<platform::rect> fills;
   small.Canvas().OnChange = [&fills](const platform::rect& area) { fills.push_back(area); };
   Unit1::start_up(small.Canvas());

@@ -2,7 +2,7 @@
 // without Shift, checked after every event against what must always hold of the panel: the
 // lit members each kind of group may have, the counter and its lamps, lamps that show their
 // flag, and fills that never leave the lamps; now and then the whole picture against one
-// painted with the plain twins of the platform's fills.
+// painted from the lit flags alone.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 
 #include "panel_fixture.h"
 #include "panelview/panel_groups.h"
-#include "platform/core/fast_paths.h"
 
 namespace {
 
@@ -46,12 +45,10 @@ bool list_neighbours(std::int32_t a, std::int32_t b) {
 class PanelSession : public panel_test::PanelTest {
  protected:
   // The picture as it must look: the start-up marks, and each lamp red when lit, white when
-  // unlit but painted once, and untouched otherwise. It is painted with the platform's plain
-  // twins, so that the session's tuned fills are held against them.
+  // unlit but painted once, and untouched otherwise.
   void expect_whole_picture(const std::vector<bool>& painted) {
-    platform::fast_paths::set_enabled(false);
     platform::TBitmap expected;
-    expected.SetSize(picture_width, picture_height);
+    test_pictures::make_black_picture(expected, picture_width, picture_height);
     platform::TCanvas& canvas = expected.Canvas();
     canvas.Brush.Color = panel_test::background;
     canvas.FillRect({0, 0, picture_width, picture_height});
@@ -63,7 +60,6 @@ class PanelSession : public panel_test::PanelTest {
       canvas.Brush.Color = Unit1::controls[i].lit ? platform::clRed : platform::clWhite;
       canvas.FillRect(Unit1::controls[i].lamp);
     }
-    platform::fast_paths::set_enabled(true);
     for (std::int32_t y = 0; y < picture_height; ++y)
       ASSERT_EQ(std::memcmp(expected.ScanLine(y), picture.ScanLine(y), picture.BytesPerLine()), 0) << "row " << y;
   }

@@ -12,6 +12,7 @@
 #include "panelview/panel_geometry.h"
 #include "panelview/panel_groups.h"
 #include "platform/graphics/bitmap.h"
+#include "tests/black_picture.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(ControlTable, IndexOutsideTheTableIsARangeError) {
 
 TEST(ControlTable, RecordsAreFreshWhateverThePanelState) {
   platform::TBitmap picture;
-  picture.SetSize(1562, 1037);
+  test_pictures::make_black_picture(picture, 1562, 1037);
   Unit1::start_up(picture.Canvas());
   Unit1::press(500, 110, {});  // lights control 4 of group 1
   ASSERT_TRUE(Unit1::controls[4].lit);

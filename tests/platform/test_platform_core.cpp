@@ -1,6 +1,6 @@
 // The platform core: checked arrays, colours, the shift state, and the canvas fill with its
-// half-open edges and its clipping to the picture, with the tuned paths and with their plain
-// twins, on 24-bit pictures and on pictures that are still indexed.
+// half-open edges and its clipping to the picture, on 24-bit pictures, and on pictures that
+// are still indexed, which it leaves alone.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/core/checked_array.h"
-#include "platform/core/fast_paths.h"
 #include "platform/core/shift_state.h"
 #include "platform/graphics/bitmap.h"
+#include "tests/black_picture.h"
 
 namespace {
 
@@ -50,10 +50,9 @@ TEST(ShiftState, IsASet) {
   EXPECT_TRUE(shift.contains(platform::ssShift));
   EXPECT_TRUE(shift.contains(platform::ssDouble));
   EXPECT_FALSE(shift.contains(platform::ssCtrl));
-  shift.exclude(platform::ssShift);
-  EXPECT_FALSE(shift.contains(platform::ssShift));
-  EXPECT_EQ(shift, (platform::TShiftState{platform::ssDouble}));
-  EXPECT_TRUE(platform::TShiftState{}.empty());
+  EXPECT_EQ(shift, (platform::TShiftState{platform::ssDouble, platform::ssShift}));
+  EXPECT_NE(shift, (platform::TShiftState{platform::ssDouble}));
+  EXPECT_FALSE(platform::TShiftState{}.contains(platform::ssShift));
 }
 
 // Fills on an 8 x 6 picture: exactly the pixels left <= x < right, top <= y < bottom inside
@@ -77,100 +76,49 @@ TEST(CanvasFill, CoversHalfOpenRectanglesClippedToThePicture) {
       {"empty", {3, 3, 3, 5}, std::nullopt},
       {"inverted", {5, 4, 2, 1}, std::nullopt},
   };
-  for (const bool tuned : {true, false}) {
-    platform::fast_paths::set_enabled(tuned);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (tuned ? ", tuned paths" : ", plain twins"));
-      platform::TBitmap picture;
-      picture.SetSize(8, 6);
-      std::vector<rect> reports;
-      picture.Canvas().OnChange = [&reports](const rect& area) { reports.push_back(area); };
-      picture.Canvas().Brush.Color = platform::clRed;
-      picture.Canvas().FillRect(c.area);
-
-      if (c.changed) {
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0], *c.changed);
-      } else {
-        EXPECT_TRUE(reports.empty());
-      }
-      for (std::int32_t y = 0; y < 6; ++y)
-        for (std::int32_t x = 0; x < 8; ++x) {
-          const bool inside =
-              c.changed && x >= c.changed->left && x < c.changed->right && y >= c.changed->top && y < c.changed->bottom;
-          const platform::rgb expected = inside ? platform::rgb{255, 0, 0} : platform::rgb{0, 0, 0};
-          EXPECT_EQ(picture.Pixel(x, y), expected) << x << "," << y;
-        }
-      // Row padding past the last pixel is never written.
-      for (std::int32_t y = 0; y < 6; ++y)
-        for (std::size_t byte = 8 * 3; byte < picture.BytesPerLine(); ++byte) EXPECT_EQ(picture.ScanLine(y)[byte], 0);
-    }
-  }
-  platform::fast_paths::set_enabled(true);
-}
-
-// Every row width from 1 to 20 pixels at four different starts: the word-wise fill splits a row
-// into words and pieces of four, two and one byte, and each split must end exactly at the
-// rectangle's right edge.
-TEST(CanvasFill, EveryWidthStopsAtTheRightEdge) {
-  constexpr std::int32_t picture_width = 28;
-  for (const bool tuned : {true, false}) {
-    platform::fast_paths::set_enabled(tuned);
-    for (std::int32_t left = 0; left < 4; ++left) {
-      for (std::int32_t width = 1; width <= 20; ++width) {
-        SCOPED_TRACE(testing::Message() << "left " << left << ", width " << width << (tuned ? ", tuned" : ", plain"));
-        platform::TBitmap picture;
-        picture.SetSize(picture_width, 2);
-        picture.Canvas().Brush.Color = 0x123456;
-        picture.Canvas().FillRect({left, 1, left + width, 2});
-        for (std::int32_t x = 0; x < picture_width; ++x) {
-          const bool inside = x >= left && x < left + width;
-          ASSERT_EQ(picture.Pixel(x, 1), inside ? (platform::rgb{0x56, 0x34, 0x12}) : platform::rgb{}) << x;
-          ASSERT_EQ(picture.Pixel(x, 0), platform::rgb{}) << x;
-        }
-      }
-    }
-  }
-  platform::fast_paths::set_enabled(true);
-}
-
-// A fill before the conversion to 24 bits: the picture keeps its palette, and the filled pixels
-// take the index of the entry nearest to the brush colour (the first of equally near ones), which
-// the conversion then turns into that entry's colour.
-TEST(CanvasFill, OnAnIndexedPictureUsesTheNearestPaletteEntry) {
-  const std::vector<platform::TRGBQuad> palette = {
-      {0, 0, 0, 0},        // 0: black
-      {0, 0, 200, 0},      // 1: a dark red
-      {250, 250, 250, 0},  // 2: near white
-      {0, 0, 200, 0},      // 3: the same red again
-  };
-  struct Case {
-    platform::TColor color;
-    std::uint8_t index;
-  };
-  const Case cases[] = {{platform::clRed, 1}, {0x0000C8, 1}, {platform::clWhite, 2}, {0x101010, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "colour " << std::hex << c.color);
+    SCOPED_TRACE(c.name);
     platform::TBitmap picture;
-    picture.Assign(5, 3, platform::pf8bit, platform::pixel_buffer(8 * 3, 3), palette);
+    test_pictures::make_black_picture(picture, 8, 6);
     std::vector<rect> reports;
     picture.Canvas().OnChange = [&reports](const rect& area) { reports.push_back(area); };
-    picture.Canvas().Brush.Color = c.color;
-    picture.Canvas().FillRect({1, 1, 9, 2});
+    picture.Canvas().Brush.Color = platform::clRed;
+    picture.Canvas().FillRect(c.area);
 
-    ASSERT_EQ(picture.PixelFormat(), platform::pf8bit);
-    ASSERT_EQ(reports, std::vector<rect>{(rect{1, 1, 5, 2})});
-    for (std::int32_t y = 0; y < 3; ++y) {
-      for (std::int32_t x = 0; x < 5; ++x)
-        EXPECT_EQ(picture.ScanLine(y)[x], y == 1 && x >= 1 ? c.index : 3) << x << "," << y;
-      for (std::size_t byte = 5; byte < picture.BytesPerLine(); ++byte)
-        EXPECT_EQ(picture.ScanLine(y)[byte], 3) << "padding of row " << y;
+    if (c.changed) {
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0], *c.changed);
+    } else {
+      EXPECT_TRUE(reports.empty());
     }
-    picture.SetPixelFormat(platform::pf24bit);
-    const platform::TRGBQuad entry = palette[c.index];
-    EXPECT_EQ(picture.Pixel(2, 1), (platform::rgb{entry.red, entry.green, entry.blue}));
-    EXPECT_EQ(picture.Pixel(0, 1), (platform::rgb{200, 0, 0}));
+    for (std::int32_t y = 0; y < 6; ++y)
+      for (std::int32_t x = 0; x < 8; ++x) {
+        const bool inside =
+            c.changed && x >= c.changed->left && x < c.changed->right && y >= c.changed->top && y < c.changed->bottom;
+        const platform::rgb expected = inside ? platform::rgb{255, 0, 0} : platform::rgb{0, 0, 0};
+        EXPECT_EQ(picture.Pixel(x, y), expected) << x << "," << y;
+      }
+    // Row padding past the last pixel is never written.
+    for (std::int32_t y = 0; y < 6; ++y)
+      for (std::size_t byte = 8 * 3; byte < picture.BytesPerLine(); ++byte) EXPECT_EQ(picture.ScanLine(y)[byte], 0);
   }
+}
+
+// A picture that is still indexed holds one byte a pixel, where a 24-bit fill would write
+// three: the fill leaves it alone and reports nothing.
+TEST(CanvasFill, OnAnIndexedPictureChangesNothing) {
+  platform::TBitmap picture;
+  picture.Assign(5, 3, platform::pf8bit, platform::pixel_buffer(8 * 3, 3), {{}, {}, {}, {0, 0, 200, 0}});
+  bool reported = false;
+  picture.Canvas().OnChange = [&reported](const rect&) { reported = true; };
+  picture.Canvas().Brush.Color = platform::clRed;
+  picture.Canvas().FillRect({0, 0, 5, 3});
+
+  EXPECT_FALSE(reported);
+  EXPECT_EQ(picture.PixelFormat(), platform::pf8bit);
+  for (std::int32_t y = 0; y < 3; ++y)
+    for (std::size_t byte = 0; byte < picture.BytesPerLine(); ++byte)
+      EXPECT_EQ(picture.ScanLine(y)[byte], 3) << byte << "," << y;
 }
 
 TEST(CanvasFill, OnAnEmptyPictureDoesNothing) {

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <numeric>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,39 +93,6 @@ TEST_F(PosixFiles, ReadsInOrderAtAnOffsetAndStopAtTheEnd) {
   EXPECT_EQ(file.read_at(9000, part).count, 0u) << "past the end";
   EXPECT_EQ(file.close(), 0);
   EXPECT_FALSE(file.is_open());
-}
-
-TEST_F(PosixFiles, ReadsIntoPiecesOneAfterTheOther) {
-  ReadOnlyFile file;
-  ASSERT_EQ(file.open(path("data.bin").c_str(), accept::regular_files), 0);
-  // 2500 pieces of 0, 2, 4 or 6 bytes, more than one system call takes, filled from offset 10
-  // on; the file ends inside one of them.
-  std::vector<std::uint8_t> memory(12000, 0xAA);
-  std::vector<std::span<std::uint8_t>> pieces;
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < 2500; ++i) {
-    const std::size_t size = i % 4 * 2;
-    pieces.push_back(std::span(memory).subspan(used, size));
-    used += size + 1;  // a gap of one byte that no read may touch
-  }
-  const std::size_t wanted = std::accumulate(pieces.begin(), pieces.end(), std::size_t{0},
-                                             [](std::size_t sum, const auto& piece) { return sum + piece.size(); });
-  ASSERT_GT(wanted, bytes_.size() - 10 - 2) << "the file must end inside the pieces";
-
-  const platform::os::io_result result = file.read_pieces_at(10, pieces);
-  EXPECT_EQ(result.error, 0);
-  EXPECT_EQ(result.count, bytes_.size() - 10);
-  std::size_t offset = 10;
-  for (std::size_t i = 0; i < pieces.size(); ++i)
-    for (std::size_t k = 0; k < pieces[i].size(); ++k, ++offset) {
-      const std::uint8_t expected = offset < bytes_.size() ? bytes_[offset] : 0xAA;
-      ASSERT_EQ(pieces[i][k], expected) << "piece " << i << " byte " << k;
-    }
-  for (std::size_t gap = 0, position = 0; gap < pieces.size(); ++gap) {
-    position += pieces[gap].size();
-    ASSERT_EQ(memory[position], 0xAA) << "the gap after piece " << gap;
-    ++position;
-  }
 }
 
 TEST(ProgramFile, IsThisTestProgram) {

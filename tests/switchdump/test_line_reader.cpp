@@ -1,6 +1,5 @@
 // The line reader on memory, through every buffer size from one byte up and through sources
-// that deliver short reads, so that each line end, CR and Ctrl-Z falls on every boundary; each
-// input with the tuned scan for line breaks and with its plain twin.
+// that deliver short reads, so that each line end, CR and Ctrl-Z falls on every boundary.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fast_paths.h"
 #include "platform/runtime/line_reader.h"
 
 namespace {
@@ -72,6 +70,7 @@ const std::vector<ReaderCase> reader_cases = {
     {"lone CR is dropped", "a\rb\r\ncd\r", {"ab", "cd"}},
     {"only CRs", "\r\r\r", {""}},
     {"CR CR LF", "a\r\r\nb", {"a", "b"}},
+    {"CR a few lines on", "ab\ncd\ne\rf\ng\r\n", {"ab", "cd", "ef", "g"}},
     {"Ctrl-Z first",
      "\x1a"
      "ab\n",
@@ -87,7 +86,7 @@ const std::vector<ReaderCase> reader_cases = {
     {"long line",
      std::string(1000, 'x') + "\r\n" + std::string(999, 'y'),
      {std::string(1000, 'x'), std::string(999, 'y')}},
-    // The scan looks at 32 and 16 bytes at a time: a line end at every place in such a block.
+    // A line end after every length of line, and a lone CR in the middle of the longer ones.
     {"every length to 40", every_length(), every_length_lines()},
 };
 
@@ -98,21 +97,16 @@ class LineReaderCases : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(LineReaderCases, SameLinesForEveryBufferAndReadSize) {
   const ReaderCase& c = GetParam();
-  for (const bool tuned : {true, false}) {
-    SCOPED_TRACE(tuned ? "tuned scan" : "plain scan");
-    platform::fast_paths::set_enabled(tuned);
-    for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, static_cast<std::size_t>(-1)}) {
-      for (const std::size_t buffer : {1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 33, 50}) {
-        MemorySource source(c.input, chunk);
-        LineReader reader(source, buffer);
-        EXPECT_EQ(read_all(reader), c.lines) << "buffer " << buffer << ", reads of " << chunk;
-      }
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, static_cast<std::size_t>(-1)}) {
+    for (const std::size_t buffer : {1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 33, 50}) {
+      MemorySource source(c.input, chunk);
+      LineReader reader(source, buffer);
+      EXPECT_EQ(read_all(reader), c.lines) << "buffer " << buffer << ", reads of " << chunk;
     }
-    MemorySource source(c.input);
-    LineReader reader(source);
-    EXPECT_EQ(read_all(reader), c.lines) << "default buffer";
   }
-  platform::fast_paths::set_enabled(true);
+  MemorySource source(c.input);
+  LineReader reader(source);
+  EXPECT_EQ(read_all(reader), c.lines) << "default buffer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LineReaderCases, testing::ValuesIn(reader_cases),

@@ -1,12 +1,10 @@
 // The switch list on memory: every shared case through reader buffers of one byte and up, so
-// that the first five characters and the colon are gathered across piece boundaries, with the
-// tuned paths and with their plain twins.
+// that the first five characters and the colon are gathered across piece boundaries.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/core/fast_paths.h"
 #include "platform/runtime/line_reader.h"
 #include "platform/runtime/text_file.h"
 #include "switchdump/MidiDoen.h"
@@ -31,17 +29,12 @@ std::string list(const std::string& input, std::size_t buffer, std::size_t outpu
 }
 
 TEST(SwitchList, EveryCaseThroughEveryBufferSize) {
-  for (const bool tuned : {true, false}) {
-    SCOPED_TRACE(tuned ? "tuned paths" : "plain twins");
-    platform::fast_paths::set_enabled(tuned);
-    for (const switch_list_cases::Case& c : switch_list_cases::cases) {
-      for (std::size_t buffer = 1; buffer <= 8; ++buffer) {
-        EXPECT_EQ(list(c.input, buffer), c.expected) << c.name << ", buffer " << buffer;
-      }
-      EXPECT_EQ(list(c.input, LineReader::default_buffer_size, TextOutput::default_buffer_size), c.expected) << c.name;
+  for (const switch_list_cases::Case& c : switch_list_cases::cases) {
+    for (std::size_t buffer = 1; buffer <= 8; ++buffer) {
+      EXPECT_EQ(list(c.input, buffer), c.expected) << c.name << ", buffer " << buffer;
     }
+    EXPECT_EQ(list(c.input, LineReader::default_buffer_size, TextOutput::default_buffer_size), c.expected) << c.name;
   }
-  platform::fast_paths::set_enabled(true);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fast_paths.h"
 #include "platform/runtime/run_error.h"
 #include "platform/runtime/text_file.h"
 
@@ -64,24 +63,18 @@ TEST(TextOutput, WritePaddedRightAlignsAndNeverCuts) {
       {"ab", 15, std::string(13, ' ') + "ab"},
       {"abc", 16, std::string(13, ' ') + "abc"},
   };
-  // With the short-write path and with its plain twin, the general path.
-  for (const bool tuned : {true, false}) {
-    platform::fast_paths::set_enabled(tuned);
-    for (const std::size_t buffer :
-         {std::size_t{1}, std::size_t{5}, std::size_t{20}, TextOutput::default_buffer_size}) {
-      StringTarget target;
-      TextOutput output(target, buffer);
-      std::string expected;
-      for (const PaddedCase& c : cases) {
-        output.write_padded(c.text, c.width, 1);
-        output.write_line_end(2);
-        expected += c.expected + "\r\n";
-      }
-      output.flush(3);
-      EXPECT_EQ(target.text, expected) << "buffer " << buffer << (tuned ? ", tuned" : ", plain");
+  for (const std::size_t buffer : {std::size_t{1}, std::size_t{5}, std::size_t{20}, TextOutput::default_buffer_size}) {
+    StringTarget target;
+    TextOutput output(target, buffer);
+    std::string expected;
+    for (const PaddedCase& c : cases) {
+      output.write_padded(c.text, c.width, 1);
+      output.write_line_end(2);
+      expected += c.expected + "\r\n";
     }
+    output.flush(3);
+    EXPECT_EQ(target.text, expected) << "buffer " << buffer;
   }
-  platform::fast_paths::set_enabled(true);
 }
 
 // Takes `room` bytes at most a few at a time, then fails every write with ENOSPC.

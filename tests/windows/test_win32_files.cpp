@@ -1,8 +1,8 @@
 // The system's files on Windows (platform/os/win32_files.cpp), under Wine: the system's own
 // error numbers for a missing file, a folder and a locked file; names in UTF-8; others may
-// read a file while it is open but not write it; positioned and scattered reads at the edges
-// of the staging buffer; the program's own path. And the run time's exit code for an error
-// number that is a multiple of 256.
+// read a file while it is open but not write it; positioned reads up to and past the end;
+// the program's own path. And the run time's exit code for an error number that is a
+// multiple of 256.
 
 #include <windows.h>
 
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -114,8 +113,7 @@ TEST_F(Win32Files, NamesAreUtf8AndOthersMayReadButNotWrite) {
   if (later != INVALID_HANDLE_VALUE) CloseHandle(later);
 }
 
-TEST_F(Win32Files, PositionedAndScatteredReads) {
-  // Larger than the 256 KiB staging buffer, so that pieces straddle its refills.
+TEST_F(Win32Files, PositionedReads) {
   const std::string bytes = numbered_bytes(700 * 1024 + 13);
   const std::string path = write("rows.bin", bytes);
   ReadOnlyFile file;
@@ -128,26 +126,13 @@ TEST_F(Win32Files, PositionedAndScatteredReads) {
   EXPECT_EQ(at_end.count, 40u) << "short only at the end of the file";
   EXPECT_EQ(std::string(some.begin(), some.begin() + 40), bytes.substr(bytes.size() - 40));
 
-  // Rows of a few sizes, one of them larger than the staging buffer, from an odd offset.
-  for (const std::size_t row : {std::size_t{1}, std::size_t{999}, std::size_t{4096}, std::size_t{300 * 1024}}) {
-    const std::uint64_t offset = 5;
-    const std::size_t count = (bytes.size() - offset) / row;
-    std::vector<std::vector<std::uint8_t>> rows(std::min<std::size_t>(count, 600), std::vector<std::uint8_t>(row));
-    std::vector<std::span<std::uint8_t>> pieces(rows.begin(), rows.end());
-    const platform::os::io_result got = file.read_pieces_at(offset, pieces);
-    ASSERT_EQ(got.error, 0) << row;
-    ASSERT_EQ(got.count, rows.size() * row) << row;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      ASSERT_EQ(std::string(rows[i].begin(), rows[i].end()), bytes.substr(offset + i * row, row)) << row << " " << i;
-  }
-
-  // Past the end: the pieces that fit are filled, the count says where it stopped.
-  std::vector<std::uint8_t> first(bytes.size() - 10), second(100);
-  const std::span<std::uint8_t> tail[] = {first, second};
-  const platform::os::io_result short_read = file.read_pieces_at(0, tail);
-  EXPECT_EQ(short_read.error, 0);
-  EXPECT_EQ(short_read.count, bytes.size());
-  EXPECT_EQ(std::string(second.begin(), second.begin() + 10), bytes.substr(bytes.size() - 10));
+  // All the rest from an odd offset, as the picture loader reads a picture's rows.
+  std::vector<std::uint8_t> rest(bytes.size() - 5);
+  const platform::os::io_result whole = file.read_at(5, rest);
+  EXPECT_EQ(whole.error, 0);
+  EXPECT_EQ(whole.count, rest.size());
+  EXPECT_EQ(std::string(rest.begin(), rest.end()), bytes.substr(5));
+  EXPECT_EQ(file.read_at(bytes.size(), some).count, 0u) << "past the end";
 }
 
 TEST(Win32ProgramFile, PathIsTheExecutable) {
