@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/forms/forms.h"
+#include "platform/os/utf16.h"
 #include "platform/win32/image_view.h"
 #include "platform/win32/win32_application.h"
 #include "platform/win32/win32_convert.h"
@@ -73,7 +74,9 @@ void FormWindow::set_icons(HICON large, HICON small) {
   SetClassLongPtrW(window_, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(small));
 }
 
-void FormWindow::set_caption(const std::string& caption) { SetWindowTextW(window_, to_wide(caption).c_str()); }
+void FormWindow::set_caption(const std::string& caption) {
+  SetWindowTextW(window_, os::utf16_from_utf8(caption).c_str());
+}
 
 void FormWindow::set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
   // The window rectangle includes the frame and the title bar.
@@ -105,7 +108,7 @@ void FormWindow::set_font(const TFont& font) {
   if (font_) DeleteObject(font_);
   font_ = CreateFontW(font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, font.Underline,
                       font.StrikeOut, static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH, to_wide(font.Name).c_str());
+                      DEFAULT_QUALITY, DEFAULT_PITCH, os::utf16_from_utf8(font.Name).c_str());
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 

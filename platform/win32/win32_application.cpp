@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/os/utf16.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/image_view.h"
 #include "platform/win32/win32_convert.h"
@@ -85,7 +86,8 @@ void Win32Application::destroy_icons() {
 
 void Win32Application::show_error_box(const std::string& title, const std::string& text) {
   // Owned by no window; brought to the front, since no window of the program may be shown yet.
-  MessageBoxW(nullptr, to_wide(text).c_str(), to_wide(title).c_str(), MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+  MessageBoxW(nullptr, os::utf16_from_utf8(text).c_str(), os::utf16_from_utf8(title).c_str(),
+              MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
 }
 
 void Win32Application::set_icon(const icon_picture& icon) {

@@ -6,16 +6,6 @@
 
 namespace platform::win32 {
 
-std::wstring to_wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
 void describe_bitmap(const TBitmap& bitmap, dib_header& dib) {
   dib = {};
   dib.header.biSize = sizeof(BITMAPINFOHEADER);

@@ -1,13 +1,12 @@
 #pragma once
-// Every conversion between our platform's types and the Win32 API's: text (UTF-8 and UTF-16),
-// colours, the shift state of a mouse message, a bitmap's pixels as a device-independent
-// bitmap, and the icon data as an icon handle. Nothing else in the backend translates
-// between the two.
+// Every conversion between our platform's types and the Win32 API's: colours, the shift state
+// of a mouse message, a bitmap's pixels as a device-independent bitmap, and the icon data as
+// an icon handle; text goes through platform/os/utf16.h, which the files seam shares. Nothing
+// else in the backend translates between the two.
 
 #include <windows.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/core/color.h"
@@ -16,9 +15,6 @@
 #include "platform/graphics/bitmap.h"
 
 namespace platform::win32 {
-
-// UTF-16 for the API from our UTF-8; a name that is not UTF-8 comes out empty.
-std::wstring to_wide(const std::string& utf8);
 
 // A colour as a COLORREF (0x00BBGGRR, the same layout as ours); a system colour takes the
 // desktop's value.
