@@ -7,7 +7,6 @@
 #include "platform/os/utf16.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/image_view.h"
-#include "platform/win32/win32_convert.h"
 
 namespace platform {
 
@@ -90,19 +89,12 @@ void Win32Application::show_error_box(const std::string& title, const std::strin
               MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
 }
 
-void Win32Application::set_icon(const icon_picture& icon) {
+void Win32Application::set_icon(const icon_picture&) {
   destroy_icons();
-  // The resource holds the same drawing; Windows picks its image for each size. A program
-  // built without it gets the icon drawn from the data.
-  const int large = GetSystemMetrics(SM_CXICON);
-  const int small = GetSystemMetrics(SM_CXSMICON);
-  large_icon_ = load_resource_icon(large);
-  small_icon_ = load_resource_icon(small);
-  if (!large_icon_ || !small_icon_) {
-    destroy_icons();
-    large_icon_ = make_icon(icon, large);
-    small_icon_ = make_icon(icon, small);
-  }
+  // The build compiles the same drawing into the program as its icon resource, with an image
+  // for each size; Windows picks the one for each of these.
+  large_icon_ = load_resource_icon(GetSystemMetrics(SM_CXICON));
+  small_icon_ = load_resource_icon(GetSystemMetrics(SM_CXSMICON));
   for (FormWindow* window : windows_) apply_icons(*window);
 }
 

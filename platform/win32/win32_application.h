@@ -22,6 +22,7 @@ class Win32Application final : public backend::Application {
   void run(backend::FormWindow& main) override;
   void stop() override;
   void show_error_box(const std::string& title, const std::string& text) override;
+  // The icon resource of the program, which holds the same drawing as `icon`.
   void set_icon(const icon_picture& icon) override;
 
   // The windows that exist, so that a new icon reaches each; a form window registers itself.
