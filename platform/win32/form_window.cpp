@@ -252,10 +252,6 @@ void FormWindow::glide_step() {
   if (!any) KillTimer(window_, glide_timer);
 }
 
-void FormWindow::paint_background(HDC target, const RECT& area) {
-  if (brush_) FillRect(target, &area, brush_);
-}
-
 LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CLOSE: close(); return 0;
@@ -276,35 +272,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       scroll_to(index, bars_[index].position + sign * notches * 3 * line_step);
       return 0;
     }
-    case WM_ERASEBKGND: {
-      // Double-buffered, the whole client area is painted in WM_PAINT instead.
-      if (double_buffered_) return 1;
-      RECT client;
-      GetClientRect(window_, &client);
-      paint_background(reinterpret_cast<HDC>(wparam), client);
-      return 1;
-    }
+    // The background is one solid fill of what needs painting (the images paint themselves).
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC target = BeginPaint(window_, &paint);
-      if (double_buffered_) {
-        // The background of the changed area (the images paint themselves) goes to the screen
-        // in one transfer from an off-screen bitmap.
-        const RECT& area = paint.rcPaint;
-        const int width = area.right - area.left;
-        const int height = area.bottom - area.top;
-        if (width > 0 && height > 0) {
-          const HDC buffer = CreateCompatibleDC(target);
-          const HBITMAP pixels = CreateCompatibleBitmap(target, width, height);
-          const HGDIOBJ previous = SelectObject(buffer, pixels);
-          const RECT local{0, 0, width, height};
-          paint_background(buffer, local);
-          BitBlt(target, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
-          SelectObject(buffer, previous);
-          DeleteObject(pixels);
-          DeleteDC(buffer);
-        }
-      }
+      if (brush_) FillRect(target, &paint.rcPaint, brush_);
       EndPaint(window_, &paint);
       return 0;
     }

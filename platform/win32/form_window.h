@@ -77,7 +77,6 @@ class FormWindow final : public backend::FormWindow {
   void scroll_to(int index, int position);
   void on_scroll(int index, WPARAM request);
   void glide_step();
-  void paint_background(HDC target, const RECT& area);
 
   HWND window_ = nullptr;
   std::string name_;
