@@ -264,12 +264,17 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {
       // Three lines a notch, as the desktop scrolls; horizontally with the tilt wheel or Shift.
-      const int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
+      // A precision touchpad sends fractions of a notch: what falls short of a whole pixel is
+      // kept for the next message.
       const bool sideways = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(wparam) & MK_SHIFT);
       const int index = sideways ? 0 : 1;
       const int sign = message == WM_MOUSEHWHEEL ? 1 : -1;
-      bars_[index].gliding = false;
-      scroll_to(index, bars_[index].position + sign * notches * 3 * line_step);
+      bar_state& state = bars_[index];
+      state.wheel_rest += sign * GET_WHEEL_DELTA_WPARAM(wparam) * 3 * line_step;
+      const int pixels = state.wheel_rest / WHEEL_DELTA;
+      state.wheel_rest %= WHEEL_DELTA;
+      state.gliding = false;
+      scroll_to(index, state.position + pixels);
       return 0;
     }
     // The background is one solid fill of what needs painting (the images paint themselves).
