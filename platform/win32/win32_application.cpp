@@ -98,6 +98,14 @@ void Win32Application::set_icon(const icon_picture&) {
   for (FormWindow* window : windows_) apply_icons(*window);
 }
 
+int Win32Application::screen_dpi() const {
+  // The system's scale, which this process sees unstretched since start().
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
 void Win32Application::apply_icons(FormWindow& window) const {
   if (large_icon_) window.set_icons(large_icon_, small_icon_);
 }

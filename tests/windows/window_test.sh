@@ -8,9 +8,9 @@
 # wheels' fractions of a notch from the probe, and the pixels are read from screenshots taken
 # with ImageMagick's `import`.
 #   window_test.sh WINEPREFIX PANELVIEW.exe PICTURE WINDOW_PROBE.exe [DPI]
-# DPI sets the desktop's scale (96 is 100 %, 144 is 150 %): the frame and the scroll bars grow
-# with it, the picture stays one screen pixel per picture pixel, and every click still hits
-# what it shows. Exits 77 (skipped) when Wine is not installed.
+# DPI sets the desktop's scale (96 is 100 %, 144 is 150 %): the window's designed size, its
+# frame and its scroll bars grow with it, the picture stays one screen pixel per picture pixel,
+# and every click still hits what it shows. Exits 77 (skipped) when Wine is not installed.
 set -uo pipefail
 prefix=$1
 program=$2
@@ -98,7 +98,8 @@ window=$(wait_for_x_window "$caption")
 sleep 0.5
 facts=$(probe form "$caption")
 check "the desktop's scale" "$(fact screen_dpi "$facts")" "$dpi"
-check "window place and outer size" "$(fact outer "$facts")" "192,158,728,525"
+# Designed as 728 x 525 for 96 dpi, the size grows with the scale (the fraction dropped).
+check "window place and outer size" "$(fact outer "$facts")" "192,158,$((728 * dpi / 96)),$((525 * dpi / 96))"
 check "a taskbar button of its own" "$(fact taskbar_button "$facts")" "1"
 check "both scroll bars" "$(fact scroll_bars "$facts")" "1,1"
 # The title bar's icon grows with the scale (32 x 32 at 100 %), drawn for that size.
