@@ -7,7 +7,8 @@
 
 namespace platform::os {
 
-// The UTF-16 form of `utf8`; empty when it is not UTF-8, with the system's last error saying so.
+// The UTF-16 form of `utf8`; empty for an empty text, and for one that is not UTF-8 (then the
+// system's last error says so).
 std::wstring utf16_from_utf8(std::string_view utf8);
 
 }  // namespace platform::os
