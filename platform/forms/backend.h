@@ -111,6 +111,9 @@ class Application {
   virtual void show_error_box(const std::string& title, const std::string& text) = 0;
   // The icon of every window, those made before and after.
   virtual void set_icon(const icon_picture& icon) = 0;
+  // The screen's pixels per inch (96 at 100 %), by which the core scales a form's designed
+  // size. A window system that scales whole windows itself reports 96. Only after start().
+  virtual int screen_dpi() const = 0;
 
  protected:
   ~Application() = default;

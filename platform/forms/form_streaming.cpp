@@ -2,6 +2,7 @@
 // is set, each handler name is looked up among the handlers the form class published, and any
 // name that is not known raises EFormError.
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -12,6 +13,16 @@
 namespace platform {
 
 namespace {
+
+// The screen's pixels per inch that forms are designed for (100 %).
+constexpr int designed_dpi = 96;
+
+// A designed length on a screen with `dpi` pixels per inch.
+std::int32_t scaled_for_screen(std::int32_t designed, int dpi) {
+  const std::int64_t scaled = std::int64_t{designed} * dpi / designed_dpi;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
 
 [[noreturn]] void fail(const std::string& object, const property_entry& entry, const std::string& what) {
   throw EFormError("Form description, line " + std::to_string(entry.line) + ": " + object + "." + entry.name + ": " +
@@ -125,7 +136,7 @@ void TForm::apply(const object_description& object) {
       // OnCreate always runs after the whole construction (Create), never inside it.
       {"OldCreateOrder",
        [&](const property_entry& e) { require(!as_boolean(me, e), me, e, "only False is supported"); }},
-      // The design metrics: the backend scales for the screen itself, so they are checked, not used.
+      // The design metrics are only checked: a form is scaled for the screen from designed_dpi.
       {"PixelsPerInch", [&](const property_entry& e) { require(as_integer(me, e) > 0, me, e, "must be positive"); }},
       {"TextHeight", [&](const property_entry& e) { require(as_integer(me, e) > 0, me, e, "must be positive"); }},
       {"OnCreate", [&](const property_entry& e) { OnCreate = find_handler(notify_handlers_, me, e); }},
@@ -136,7 +147,10 @@ void TForm::apply(const object_description& object) {
     found->second(entry);
   }
   SetFont(font);
-  SetBounds(left, top, width, height);
+  // On a screen with more pixels per inch the frame, title bar and scroll bars grow: the form's
+  // size grows with them, so that its client area keeps its room. Its place stays as designed.
+  const int dpi = backend::application().screen_dpi();
+  SetBounds(left, top, scaled_for_screen(width, dpi), scaled_for_screen(height, dpi));
 
   for (const object_description& child : object.children) {
     if (child.class_name != "TImage")

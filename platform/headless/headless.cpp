@@ -69,6 +69,7 @@ void Application::reset() {
   icon.reset();
   during_run = nullptr;
   runs = 0;
+  dpi = 96;
 }
 
 }  // namespace headless

@@ -1,8 +1,8 @@
 #pragma once
 // A backend without a window system. It records what the forms core asks of it (captions,
-// bounds, colours, scroll bar settings, repaints, error boxes) and lets a test hand in the
-// mouse events that a real window system would, so that the forms core, a program's form and
-// its handlers run in a test without a display, under the sanitizers too.
+// bounds, colours, scroll bar settings, repaints, error boxes) and lets a test set the screen's
+// dpi and hand in the mouse events that a real window system would, so that the forms core, a
+// program's form and its handlers run in a test without a display, under the sanitizers too.
 //
 //   platform::Application->Initialize();
 //   platform::Application->CreateForm(Form1);
@@ -109,14 +109,16 @@ class Application final : public backend::Application {
   void stop() override { started_ = false; }
   void show_error_box(const std::string& title, const std::string& text) override;
   void set_icon(const icon_picture& icon) override { this->icon = icon; }
+  int screen_dpi() const override { return dpi; }
 
-  // Forgets what was recorded (between the cases of a test).
+  // Forgets what was recorded and sets the screen back to 96 dpi (between the cases of a test).
   void reset();
 
   std::vector<error_box> error_boxes;
   std::optional<icon_picture> icon;
   std::function<void(Window& main)> during_run;
   int runs = 0;
+  int dpi = 96;                  // the screen's pixels per inch, as a test sets it
   std::vector<Window*> windows;  // every window that exists, oldest first
 
  private:

@@ -1,14 +1,17 @@
-// The operating system's files on Windows: CreateFileW with the name converted from UTF-8,
-// ReadFile and WriteFile on the handles, GetModuleFileNameW for the program's own path.
-// Failures are GetLastError's numbers, untranslated.
+// The operating system's files on Windows: CreateFileW with the name converted from UTF-8
+// (utf16.h, which the Win32 backend uses too), ReadFile and WriteFile on the handles,
+// GetModuleFileNameW for the program's own path. Failures are GetLastError's numbers,
+// untranslated.
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cwchar>
+#include <limits>
 #include <string>
 
 #include "platform/os/files.h"
+#include "platform/os/utf16.h"
 
 namespace platform::os {
 
@@ -18,16 +21,6 @@ HANDLE as_handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle)
 
 // One ReadFile or WriteFile moves at most this much, well inside a DWORD.
 constexpr std::size_t max_transfer = std::size_t{1} << 30;
-
-// The UTF-16 form of a UTF-8 name; false (with the system's error set) when it is not UTF-8.
-bool widen(const char* utf8, std::wstring& wide) {
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
-  if (length <= 0) return false;
-  wide.resize(static_cast<std::size_t>(length));
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide.data(), length) != length) return false;
-  wide.pop_back();  // the terminating NUL, which the string keeps anyway
-  return true;
-}
 
 std::string narrow(const wchar_t* wide, int length) {
   const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
@@ -50,13 +43,28 @@ long long read_once_at(HANDLE file, std::uint64_t offset, std::uint8_t* into, st
 
 }  // namespace
 
+std::wstring utf16_from_utf8(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  // The API counts in int.
+  if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return {};
+  }
+  const int size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length) != length) return {};
+  return wide;
+}
+
 ReadOnlyFile::~ReadOnlyFile() {
   if (is_open()) CloseHandle(as_handle(handle_));
 }
 
 int ReadOnlyFile::open(const char* name, accept what) {
-  std::wstring wide;
-  if (!widen(name, wide)) return static_cast<int>(GetLastError());
+  const std::wstring wide = utf16_from_utf8(name);
+  if (wide.empty() && *name != '\0') return static_cast<int>(GetLastError());
   // Others may read the file meanwhile but not write it. A folder cannot be opened this way
   // (that takes FILE_FLAG_BACKUP_SEMANTICS): the system refuses it with its own error.
   const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -24,6 +24,8 @@ class QtApplication final : public backend::Application {
   }
   void show_error_box(const std::string& title, const std::string& text) override;
   void set_icon(const icon_picture& icon) override;
+  // Qt sizes windows in pixels of 96 dpi and scales them for the screen itself.
+  int screen_dpi() const override { return 96; }
 
  private:
   // Makes the icon of every window from icon_picture_, once there is an application.

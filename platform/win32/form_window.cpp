@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/forms/forms.h"
+#include "platform/os/utf16.h"
 #include "platform/win32/image_view.h"
 #include "platform/win32/win32_application.h"
 #include "platform/win32/win32_convert.h"
@@ -73,7 +74,9 @@ void FormWindow::set_icons(HICON large, HICON small) {
   SetClassLongPtrW(window_, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(small));
 }
 
-void FormWindow::set_caption(const std::string& caption) { SetWindowTextW(window_, to_wide(caption).c_str()); }
+void FormWindow::set_caption(const std::string& caption) {
+  SetWindowTextW(window_, os::utf16_from_utf8(caption).c_str());
+}
 
 void FormWindow::set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
   // The window rectangle includes the frame and the title bar.
@@ -105,7 +108,7 @@ void FormWindow::set_font(const TFont& font) {
   if (font_) DeleteObject(font_);
   font_ = CreateFontW(font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, font.Underline,
                       font.StrikeOut, static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH, to_wide(font.Name).c_str());
+                      DEFAULT_QUALITY, DEFAULT_PITCH, os::utf16_from_utf8(font.Name).c_str());
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
@@ -249,10 +252,6 @@ void FormWindow::glide_step() {
   if (!any) KillTimer(window_, glide_timer);
 }
 
-void FormWindow::paint_background(HDC target, const RECT& area) {
-  if (brush_) FillRect(target, &area, brush_);
-}
-
 LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CLOSE: close(); return 0;
@@ -265,43 +264,25 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {
       // Three lines a notch, as the desktop scrolls; horizontally with the tilt wheel or Shift.
-      const int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
+      // A precision touchpad sends fractions of a notch: what falls short of a whole pixel is
+      // kept for the next message.
       const bool sideways = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(wparam) & MK_SHIFT);
       const int index = sideways ? 0 : 1;
       const int sign = message == WM_MOUSEHWHEEL ? 1 : -1;
-      bars_[index].gliding = false;
-      scroll_to(index, bars_[index].position + sign * notches * 3 * line_step);
+      bar_state& state = bars_[index];
+      state.wheel_rest += sign * GET_WHEEL_DELTA_WPARAM(wparam) * 3 * line_step;
+      const int pixels = state.wheel_rest / WHEEL_DELTA;
+      state.wheel_rest %= WHEEL_DELTA;
+      state.gliding = false;
+      scroll_to(index, state.position + pixels);
       return 0;
     }
-    case WM_ERASEBKGND: {
-      // Double-buffered, the whole client area is painted in WM_PAINT instead.
-      if (double_buffered_) return 1;
-      RECT client;
-      GetClientRect(window_, &client);
-      paint_background(reinterpret_cast<HDC>(wparam), client);
-      return 1;
-    }
+    // The background is one solid fill of what needs painting (the images paint themselves).
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC target = BeginPaint(window_, &paint);
-      if (double_buffered_) {
-        // The background of the changed area (the images paint themselves) goes to the screen
-        // in one transfer from an off-screen bitmap.
-        const RECT& area = paint.rcPaint;
-        const int width = area.right - area.left;
-        const int height = area.bottom - area.top;
-        if (width > 0 && height > 0) {
-          const HDC buffer = CreateCompatibleDC(target);
-          const HBITMAP pixels = CreateCompatibleBitmap(target, width, height);
-          const HGDIOBJ previous = SelectObject(buffer, pixels);
-          const RECT local{0, 0, width, height};
-          paint_background(buffer, local);
-          BitBlt(target, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
-          SelectObject(buffer, previous);
-          DeleteObject(pixels);
-          DeleteDC(buffer);
-        }
-      }
+      if (brush_) FillRect(target, &paint.rcPaint, brush_);
       EndPaint(window_, &paint);
       return 0;
     }

@@ -65,6 +65,7 @@ class FormWindow final : public backend::FormWindow {
     int glide_from = 0;
     int glide_to = 0;
     LONGLONG glide_start = 0;  // performance counter ticks
+    int wheel_rest = 0;        // wheel movement not yet scrolled, in 1/WHEEL_DELTA pixels
   };
 
   template <typename Owner>
@@ -77,7 +78,6 @@ class FormWindow final : public backend::FormWindow {
   void scroll_to(int index, int position);
   void on_scroll(int index, WPARAM request);
   void glide_step();
-  void paint_background(HDC target, const RECT& area);
 
   HWND window_ = nullptr;
   std::string name_;

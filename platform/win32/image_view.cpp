@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/forms/forms.h"
+#include "platform/os/utf16.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_convert.h"
 
@@ -32,8 +33,8 @@ void ImageView::register_class() {
 ImageView::ImageView(backend::ImageClient& client, FormWindow& form, const std::string& name)
     : client_(client), form_(form), name_(name) {
   const POINT scrolled = form.scroll_position();
-  window_ = CreateWindowExW(0, class_name, to_wide(name).c_str(), WS_CHILD | WS_VISIBLE, -scrolled.x, -scrolled.y, 0, 0,
-                            form.handle(), nullptr, GetModuleHandleW(nullptr), this);
+  window_ = CreateWindowExW(0, class_name, os::utf16_from_utf8(name).c_str(), WS_CHILD | WS_VISIBLE, -scrolled.x,
+                            -scrolled.y, 0, 0, form.handle(), nullptr, GetModuleHandleW(nullptr), this);
 }
 
 ImageView::~ImageView() {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/os/utf16.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/image_view.h"
-#include "platform/win32/win32_convert.h"
 
 namespace platform {
 
@@ -85,23 +85,25 @@ void Win32Application::destroy_icons() {
 
 void Win32Application::show_error_box(const std::string& title, const std::string& text) {
   // Owned by no window; brought to the front, since no window of the program may be shown yet.
-  MessageBoxW(nullptr, to_wide(text).c_str(), to_wide(title).c_str(), MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+  MessageBoxW(nullptr, os::utf16_from_utf8(text).c_str(), os::utf16_from_utf8(title).c_str(),
+              MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
 }
 
-void Win32Application::set_icon(const icon_picture& icon) {
+void Win32Application::set_icon(const icon_picture&) {
   destroy_icons();
-  // The resource holds the same drawing; Windows picks its image for each size. A program
-  // built without it gets the icon drawn from the data.
-  const int large = GetSystemMetrics(SM_CXICON);
-  const int small = GetSystemMetrics(SM_CXSMICON);
-  large_icon_ = load_resource_icon(large);
-  small_icon_ = load_resource_icon(small);
-  if (!large_icon_ || !small_icon_) {
-    destroy_icons();
-    large_icon_ = make_icon(icon, large);
-    small_icon_ = make_icon(icon, small);
-  }
+  // The build compiles the same drawing into the program as its icon resource, with an image
+  // for each size; Windows picks the one for each of these.
+  large_icon_ = load_resource_icon(GetSystemMetrics(SM_CXICON));
+  small_icon_ = load_resource_icon(GetSystemMetrics(SM_CXSMICON));
   for (FormWindow* window : windows_) apply_icons(*window);
+}
+
+int Win32Application::screen_dpi() const {
+  // The system's scale, which this process sees unstretched since start().
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
 }
 
 void Win32Application::apply_icons(FormWindow& window) const {

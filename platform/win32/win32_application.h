@@ -2,7 +2,8 @@
 // The window system as a whole on the Win32 API: the window classes, the message loop, the
 // error box and the icon of every window. The process is told that it paints for the screen's
 // real pixels, so that Windows never stretches the picture on a screen at another scale: one
-// picture pixel is one screen pixel, and a click hits what it shows.
+// picture pixel is one screen pixel, and a click hits what it shows. The forms core sizes the
+// form for the system's scale, which screen_dpi reports.
 
 #include <windows.h>
 
@@ -22,7 +23,9 @@ class Win32Application final : public backend::Application {
   void run(backend::FormWindow& main) override;
   void stop() override;
   void show_error_box(const std::string& title, const std::string& text) override;
+  // The icon resource of the program, which holds the same drawing as `icon`.
   void set_icon(const icon_picture& icon) override;
+  int screen_dpi() const override;
 
   // The windows that exist, so that a new icon reaches each; a form window registers itself.
   void add_window(FormWindow& window);

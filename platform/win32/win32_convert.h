@@ -1,24 +1,16 @@
 #pragma once
-// Every conversion between our platform's types and the Win32 API's: text (UTF-8 and UTF-16),
-// colours, the shift state of a mouse message, a bitmap's pixels as a device-independent
-// bitmap, and the icon data as an icon handle. Nothing else in the backend translates
+// Every conversion between our platform's types and the Win32 API's: colours, the shift state
+// of a mouse message and a bitmap's pixels as a device-independent bitmap; text goes through
+// platform/os/utf16.h, which the files seam shares. Nothing else in the backend translates
 // between the two.
 
 #include <windows.h>
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "platform/core/color.h"
-#include "platform/core/icon.h"
 #include "platform/core/shift_state.h"
 #include "platform/graphics/bitmap.h"
 
 namespace platform::win32 {
-
-// UTF-16 for the API from our UTF-8; a name that is not UTF-8 comes out empty.
-std::wstring to_wide(const std::string& utf8);
 
 // A colour as a COLORREF (0x00BBGGRR, the same layout as ours); a system colour takes the
 // desktop's value.
@@ -49,9 +41,5 @@ struct dib_header {
   RGBQUAD colours[256];
 };
 void describe_bitmap(const TBitmap& bitmap, dib_header& dib);
-
-// An icon handle of `size` x `size` pixels drawn from `icon` (nearest pixel), its see-through
-// pixels transparent; the caller destroys it.
-HICON make_icon(const icon_picture& icon, int size);
 
 }  // namespace platform::win32

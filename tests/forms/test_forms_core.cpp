@@ -1,6 +1,7 @@
 // The forms core on the headless backend: reading a description and every way it can fail,
-// the binding of handlers by name, the order of CreateForm, an exception in OnCreate or in a
-// mouse handler shown in the error box while the program goes on, and the box's text and title.
+// the binding of handlers by name, the designed size scaled for the screen, the order of
+// CreateForm, an exception in OnCreate or in a mouse handler shown in the error box while the
+// program goes on, and the box's text and title.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,32 @@ TEST_F(FormsCore, TheWindowHasTheDefaultsBeforeTheDescriptionIsRead) {
   EXPECT_FALSE(window.shown);
   form.SetDoubleBuffered(true);
   EXPECT_TRUE(window.double_buffered);
+}
+
+// The designed size is scaled by the screen's dpi / 96 (whole pixels, the fraction dropped);
+// the designed place and the image's bounds stay, so the picture keeps its natural size.
+TEST_F(FormsCore, TheDesignedSizeGrowsWithTheScreensDpi) {
+  struct screen_case {
+    int dpi;
+    std::int32_t width, height;  // designed
+    platform::rect outer;        // on that screen
+  };
+  const screen_case cases[] = {
+      {96, 728, 525, {192, 158, 192 + 728, 158 + 525}},
+      {120, 728, 525, {192, 158, 192 + 910, 158 + 656}},
+      {144, 728, 525, {192, 158, 192 + 1092, 158 + 787}},
+      {192, 300, 200, {192, 158, 192 + 600, 158 + 400}},
+  };
+  for (const screen_case& c : cases) {
+    backend().dpi = c.dpi;
+    TTestForm form("object Form2: TTestForm\n  Left = 192\n  Top = 158\n  Width = " + std::to_string(c.width) +
+                   "\n  Height = " + std::to_string(c.height) +
+                   "\n  object Image1: TImage\n    Width = 745\n    Height = 900\n  end\nend\n");
+    form.Create();
+    EXPECT_EQ(headless::window_of(form).outer, c.outer) << c.dpi << " dpi";
+    EXPECT_EQ(form.Width(), c.outer.right - c.outer.left) << c.dpi << " dpi";
+    EXPECT_EQ(headless::view_of(*form.Image1).bounds, (platform::rect{0, 0, 745, 900})) << c.dpi << " dpi";
+  }
 }
 
 struct bad_description {

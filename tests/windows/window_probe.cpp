@@ -1,12 +1,16 @@
 // A small Windows program that the window test runs beside panelview.exe, under the same Wine,
 // to see the windows as Windows sees them: a form's outer rectangle, client area, scroll bars
-// and taskbar button, a message box's text, icon, buttons and owner; and to move or close a
-// form. (Icon handles cannot be read across processes under Wine: the test reads the X
+// and taskbar button, a message box's text, icon, buttons and owner; and to move, scroll or
+// close a form. (Icon handles cannot be read across processes under Wine: the test reads the X
 // window's icon instead.)
 //
 //   window_probe form CAPTION            facts of the top-level window CAPTION, one per line
 //   window_probe box TITLE               facts of the message box TITLE
 //   window_probe move CAPTION L T W H    gives the window that outer rectangle
+//   window_probe wheel CAPTION vertical|horizontal DELTA COUNT
+//                                        posts COUNT messages of the mouse wheel (WM_MOUSEWHEEL)
+//                                        or the tilt wheel (WM_MOUSEHWHEEL) turned by DELTA
+//                                        (a notch is 120; a precision touchpad sends less)
 //   window_probe close CAPTION           asks the window to close, as its close button does
 // Exits 1 when there is no such window.
 
@@ -115,7 +119,7 @@ int print_box(HWND box) {
 int main(int argc, char** argv) {
   SetProcessDPIAware();
   if (argc < 3) {
-    std::fprintf(stderr, "usage: window_probe form|box|move|close TITLE [LEFT TOP WIDTH HEIGHT]\n");
+    std::fprintf(stderr, "usage: window_probe form|box|move|wheel|close TITLE [ARGUMENTS]\n");
     return 2;
   }
   const std::string command = argv[1];
@@ -131,6 +135,17 @@ int main(int argc, char** argv) {
     const int left = std::atoi(argv[3]), top = std::atoi(argv[4]), width = std::atoi(argv[5]),
               height = std::atoi(argv[6]);
     return SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+  }
+  if (command == "wheel" && argc == 6) {
+    const UINT message = std::strcmp(argv[3], "horizontal") == 0 ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
+    const int delta = std::atoi(argv[4]), count = std::atoi(argv[5]);
+    // The pointer over the window's middle, where the wheel was turned.
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    const LPARAM at = MAKELPARAM((outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2);
+    for (int message_number = 0; message_number < count; ++message_number)
+      if (!PostMessageW(window, message, MAKEWPARAM(0, static_cast<WORD>(delta)), at)) return 1;
+    return 0;
   }
   if (command == "close") return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
   std::fprintf(stderr, "window_probe: unknown command %s\n", argv[1]);

@@ -4,12 +4,13 @@
 # that holds it. The windows' rectangles and the box's contents are read on the Windows side
 # (window_probe.exe under the same Wine), the icon from the X window; scrolling (three clicks
 # on an arrow, a drag of the thumb) and clicks come from xdotool (one while scrolled, one with
-# Shift held, one a double click, one dragged out of the window before the release), and the
-# pixels are read from screenshots taken with ImageMagick's `import`.
+# Shift held, one a double click, one dragged out of the window before the release), the
+# wheels' fractions of a notch from the probe, and the pixels are read from screenshots taken
+# with ImageMagick's `import`.
 #   window_test.sh WINEPREFIX PANELVIEW.exe PICTURE WINDOW_PROBE.exe [DPI]
-# DPI sets the desktop's scale (96 is 100 %, 144 is 150 %): the frame and the scroll bars grow
-# with it, the picture stays one screen pixel per picture pixel, and every click still hits
-# what it shows. Exits 77 (skipped) when Wine is not installed.
+# DPI sets the desktop's scale (96 is 100 %, 144 is 150 %): the window's designed size, its
+# frame and its scroll bars grow with it, the picture stays one screen pixel per picture pixel,
+# and every click still hits what it shows. Exits 77 (skipped) when Wine is not installed.
 set -uo pipefail
 prefix=$1
 program=$2
@@ -97,7 +98,8 @@ window=$(wait_for_x_window "$caption")
 sleep 0.5
 facts=$(probe form "$caption")
 check "the desktop's scale" "$(fact screen_dpi "$facts")" "$dpi"
-check "window place and outer size" "$(fact outer "$facts")" "192,158,728,525"
+# Designed as 728 x 525 for 96 dpi, the size grows with the scale (the fraction dropped).
+check "window place and outer size" "$(fact outer "$facts")" "192,158,$((728 * dpi / 96)),$((525 * dpi / 96))"
 check "a taskbar button of its own" "$(fact taskbar_button "$facts")" "1"
 check "both scroll bars" "$(fact scroll_bars "$facts")" "1,1"
 # The title bar's icon grows with the scale (32 x 32 at 100 %), drawn for that size.
@@ -155,17 +157,22 @@ arrow_y=$((${client#*,} - bar / 2))
 cp "$shot" "$scratch/unscrolled.png"
 for _ in 1 2 3; do click_at "$arrow_x" "$arrow_y"; done
 # What showed from client row 60 down then shows from row 0: 600 x 380 pixels are compared.
-region() {  # region SHOT TOP: 600 x 380 pixels of the client area from row TOP, as a file
+region() {  # region SHOT LEFT TOP: 600 x 380 pixels of the client area from (LEFT, TOP), as a file
   local cut
-  cut="$scratch/region-$(basename "$1" .png)-$2.png"
-  convert "$1" -crop "600x380+${origin_x}+$((origin_y + $2))" +repage "$cut"
+  cut="$scratch/region-$(basename "$1" .png)-$2-$3.png"
+  convert "$1" -crop "600x380+$((origin_x + $2))+$((origin_y + $3))" +repage "$cut"
   echo "$cut"
 }
-for _ in $(seq 20); do
-  take_shot
-  differing=$(compare -metric AE "$(region "$scratch/unscrolled.png" 60)" "$(region "$shot" 0)" null: 2>&1)
-  [[ "$differing" == 0 ]] && break
-done
+# Takes screenshots until the region of BEFORE at (LEFT, TOP) shows at (LEFT2, TOP2), for up
+# to about ten seconds; sets differing to the number of pixels that still differ.
+wait_for_region() {  # wait_for_region BEFORE LEFT TOP LEFT2 TOP2
+  for _ in $(seq 20); do
+    take_shot
+    differing=$(compare -metric AE "$(region "$1" "$2" "$3")" "$(region "$shot" "$4" "$5")" null: 2>&1)
+    [[ "$differing" == 0 ]] && return
+  done
+}
+wait_for_region "$scratch/unscrolled.png" 0 60 0 0
 check "scrolled by exactly three lines" "$differing" "0"
 click_at 499 $((114 - 60))                 # control 4, scrolled
 
@@ -177,11 +184,24 @@ sleep 0.15
 xdotool mousemove $((origin_x + arrow_x)) $((origin_y + bar + 200))
 for _ in $(seq 20); do
   take_shot
-  moved=$(compare -metric AE "$(region "$scratch/before_drag.png" 0)" "$(region "$shot" 0)" null: 2>&1)
+  moved=$(compare -metric AE "$(region "$scratch/before_drag.png" 0 0)" "$(region "$shot" 0 0)" null: 2>&1)
   [[ "$moved" != 0 ]] && break
 done
 xdotool mouseup 1
 check "the contents follow the dragged thumb" "$([[ "$moved" =~ ^[0-9]+$ && "$moved" -gt 0 ]] && echo yes || echo no)" "yes"
+
+# A notch of either wheel scrolls three lines, whether it comes whole or in fractions: three
+# thirds of a notch up bring the picture 60 pixels down, and eight eighths on the tilt wheel
+# (7.5 pixels each, the half kept for the next) move it 60 pixels to the left.
+take_shot
+cp "$shot" "$scratch/before_wheel.png"
+probe wheel "$caption" vertical 40 3 >/dev/null
+wait_for_region "$scratch/before_wheel.png" 0 0 0 60
+check "three thirds of a notch scroll three lines" "$differing" "0"
+cp "$shot" "$scratch/before_tilt.png"
+probe wheel "$caption" horizontal 15 8 >/dev/null
+wait_for_region "$scratch/before_tilt.png" 60 0 0 0
+check "eight eighths of a notch on the tilt wheel scroll three lines" "$differing" "0"
 
 # A window large enough for the whole picture, so every control can be clicked unscrolled.
 probe move "$caption" 0 0 1700 1150
