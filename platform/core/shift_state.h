@@ -18,8 +18,6 @@ class TShiftState {
 
   constexpr bool contains(TShiftStateItem item) const { return (bits_ & bit(item)) != 0; }
   constexpr void include(TShiftStateItem item) { bits_ |= bit(item); }
-  constexpr void exclude(TShiftStateItem item) { bits_ &= static_cast<std::uint8_t>(~bit(item)); }
-  constexpr bool empty() const { return bits_ == 0; }
 
   friend constexpr bool operator==(TShiftState, TShiftState) = default;
 

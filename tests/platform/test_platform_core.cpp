@@ -46,14 +46,12 @@ TEST(Colors, RgbOfThePanelColours) {
 }
 
 TEST(ShiftState, IsASet) {
-  platform::TShiftState shift{platform::ssShift, platform::ssDouble};
+  const platform::TShiftState shift{platform::ssShift, platform::ssDouble};
   EXPECT_TRUE(shift.contains(platform::ssShift));
   EXPECT_TRUE(shift.contains(platform::ssDouble));
   EXPECT_FALSE(shift.contains(platform::ssCtrl));
-  shift.exclude(platform::ssShift);
-  EXPECT_FALSE(shift.contains(platform::ssShift));
-  EXPECT_EQ(shift, (platform::TShiftState{platform::ssDouble}));
-  EXPECT_TRUE(platform::TShiftState{}.empty());
+  EXPECT_EQ(shift, (platform::TShiftState{platform::ssDouble, platform::ssShift}));
+  EXPECT_NE(shift, (platform::TShiftState{platform::ssDouble}));
 }
 
 // Fills on an 8 x 6 picture: exactly the pixels left <= x < right, top <= y < bottom inside
