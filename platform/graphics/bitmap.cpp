@@ -81,6 +81,10 @@ bool has_sse41() {
 
 TBitmap::TBitmap() : canvas_(*this) {}
 
+void TBitmap::changed() {
+  if (OnChange) OnChange();
+}
+
 std::size_t TBitmap::row_bytes(std::int32_t width, TPixelFormat format) {
   const std::size_t bytes_per_pixel = format == pf24bit ? 3 : 1;
   return (static_cast<std::size_t>(width) * bytes_per_pixel + 3) & ~std::size_t{3};
@@ -93,6 +97,7 @@ void TBitmap::SetSize(std::int32_t width, std::int32_t height) {
   stride_ = row_bytes(width_, format_);
   pixels_.assign(stride_ * static_cast<std::size_t>(height_), 0);
   palette_.clear();
+  changed();
 }
 
 void TBitmap::Assign(std::int32_t width, std::int32_t height, TPixelFormat format, pixel_buffer pixels,
@@ -103,6 +108,7 @@ void TBitmap::Assign(std::int32_t width, std::int32_t height, TPixelFormat forma
   stride_ = row_bytes(width, format);
   pixels_ = std::move(pixels);
   palette_ = std::move(palette);
+  changed();
 }
 
 void TBitmap::Clear() {
@@ -111,6 +117,7 @@ void TBitmap::Clear() {
   stride_ = 0;
   pixels_ = {};
   palette_ = {};
+  changed();
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
@@ -148,6 +155,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   stride_ = stride;
   pixels_ = std::move(converted);
   palette_.clear();
+  changed();
 }
 
 rgb TBitmap::Pixel(std::int32_t x, std::int32_t y) const {
