@@ -26,7 +26,7 @@ class TForm1 : public platform::TForm {
                std::int32_t Y);
 };
 
-// The program's one form, stored before its description is read.
+// The program's one form, stored before its description is applied.
 extern TForm1* Form1;
 
 // The file the picture is loaded from, in the current folder.

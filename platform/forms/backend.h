@@ -1,13 +1,18 @@
 #pragma once
 // What the forms core asks of a window system, and what it is told back: the one seam between
 // platform/forms and a backend (platform/qt, platform/win32, platform/headless). A backend
-// implements these three classes and defines backend::application(); the program links
-// exactly one backend, which the build chooses for the system.
+// implements FormWindow, ImageView and Application and defines backend::application(); the
+// program links exactly one backend, which the build chooses for the system.
+//
+// A backend translates: it creates, shows, moves, scrolls and paints what the core tells it,
+// captures the mouse on a left press, and hands in what the user did. The core decides: the
+// size of the scrolled area, whether and how the content glides, what to repaint.
 //
 // All coordinates are pixels. A form's outer bounds include the frame and title bar that the
-// desktop draws; an image's bounds and its mouse events are in the form's scrolled client area
+// desktop draws; an image's bounds and its mouse events are in the form's scrolled content
 // and the image's own client coordinates, which are picture pixels.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,11 +25,18 @@
 namespace platform {
 
 class TBitmap;
-struct TFont;
 
 namespace backend {
 
+using clock = std::chrono::steady_clock;
+
 enum class scroll_bar : std::uint8_t { horizontal, vertical };
+
+// What the user did to a scroll bar, which decides whether the content may glide.
+enum class scroll_action : std::uint8_t {
+  step,  // a click on an arrow or in the trough, or one of the repeats while it is held there
+  move,  // a drag of the thumb, the wheel, or a change of the program's: the content follows at once
+};
 
 // One press or release of a mouse button on an image, as the backend hands it in: the image's
 // client coordinates, the button, and the shift state at that moment (with ssDouble on the
@@ -50,46 +62,59 @@ class ImageClient {
   ~ImageClient() = default;
 };
 
-// An image's area inside its form's scrolled client area.
+// An image's area inside its form's scrolled content.
 class ImageView {
  public:
   virtual ~ImageView() = default;
-  // Places the image; the scrolled area grows or shrinks to hold every image of the form,
-  // and the scroll bars appear while it is larger than the client area.
+  // Places the image in the scrolled content.
   virtual void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) = 0;
   // The rectangle `area` of the picture (left, top inside; right, bottom not) has changed:
   // repaint it when the window next paints.
   virtual void repaint(const rect& area) = 0;
-  // The picture has changed as a whole (a load, a conversion).
+  // The picture has changed as a whole (a load, a conversion, a clear).
   virtual void repaint_all() = 0;
+};
+
+// The core's side of a form's window, which the backend calls.
+class WindowClient {
+ public:
+  // The user or the program has moved the scroll bar `which` to `position` (already within
+  // its range) by `action`, at `now`. The bar shows the new position at once; the core then
+  // tells where to put the content (scroll_content), and may ask for frames to glide it there.
+  virtual void scroll_requested(scroll_bar which, scroll_action action, std::int32_t position,
+                                clock::time_point now) = 0;
+  // One frame at `now`, while frames are wanted (see start_frames).
+  virtual void frame(clock::time_point now) = 0;
+
+ protected:
+  ~WindowClient() = default;
 };
 
 // A form's top-level window: unowned, with its own taskbar button, a client area that scrolls.
 class FormWindow {
  public:
   virtual ~FormWindow() = default;
-  // The form's name, for the tools that look windows up by name.
-  virtual void set_name(const std::string& name) = 0;
   virtual void set_caption(const std::string& caption) = 0;
   // The outer position and size, frame and title bar included.
   virtual void set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) = 0;
-  // The client area's size as it is now, scroll bars excluded.
-  virtual std::int32_t client_width() const = 0;
-  virtual std::int32_t client_height() const = 0;
-  // The background of the client area, and the font of its text (a system colour in either
-  // takes the desktop's value).
+  // The background of the client area (a system colour takes the desktop's value).
   virtual void set_color(TColor color) = 0;
-  virtual void set_font(const TFont& font) = 0;
-  // Smooth: a click on an arrow or in the trough scrolls in several small steps. Tracking: the
-  // contents follow the thumb while it is dragged.
-  virtual void set_smooth(scroll_bar which, bool smooth) = 0;
+  // The size of the scrolled content; the scroll bars appear while it is larger than the
+  // client area, and their positions stay within it.
+  virtual void set_content_size(std::int32_t width, std::int32_t height) = 0;
+  // Shows the content from `position` along `which`: the content's pixel `position` at the
+  // client area's left or top edge.
+  virtual void scroll_content(scroll_bar which, std::int32_t position) = 0;
+  // With tracking the content follows the thumb while it is dragged, not only when let go.
   virtual void set_tracking(scroll_bar which, bool tracking) = 0;
   // Paint through an off-screen buffer, copied to the screen in one transfer.
   virtual void set_double_buffered(bool double_buffered) = 0;
+  // Call WindowClient::frame on every frame of the screen (about every 10 to 16 ms) from now
+  // until stop_frames.
+  virtual void start_frames() = 0;
+  virtual void stop_frames() = 0;
   virtual void show() = 0;
-  virtual void close() = 0;
-  virtual bool visible() const = 0;
-  // A new image in this window's client area, named `name`; `client` outlives the view.
+  // A new image in this window's scrolled content, named `name`; `client` outlives the view.
   virtual std::unique_ptr<ImageView> create_image(ImageClient& client, const std::string& name) = 0;
 };
 
@@ -100,8 +125,8 @@ class Application {
   // standard output and a failing exit status.
   virtual void start() = 0;
   virtual bool started() const = 0;
-  // A new window, hidden until shown. Only after start().
-  virtual std::unique_ptr<FormWindow> create_window() = 0;
+  // A new window for `client`, which outlives it; hidden until shown. Only after start().
+  virtual std::unique_ptr<FormWindow> create_window(WindowClient& client) = 0;
   // Shows `main` and runs the message loop until `main` is closed.
   virtual void run(FormWindow& main) = 0;
   // Ends the window system once every window is gone.

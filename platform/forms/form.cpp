@@ -1,29 +1,30 @@
-// The form and its scroll bars (see forms.h). The form keeps every property itself and hands
-// each change to its backend window; Create streams the description in (form_streaming.cpp)
-// and runs OnCreate.
+// The form (see forms.h): it applies its description, binding images and handlers by name,
+// keeps the scrolled content just large enough for its images, and decides how the content
+// follows the scroll bars: at once, or gliding after a step where the bar is Smooth.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "platform/forms/forms.h"
 
 namespace platform {
 
-void TControlScrollBar::SetSmooth(bool smooth) {
-  smooth_ = smooth;
-  form_.window().set_smooth(which_, smooth);
+namespace {
+
+// A length designed at `designed_dpi` pixels per inch on a screen with `dpi`, the fraction
+// dropped.
+std::int32_t scaled_for_screen(std::int32_t designed, int dpi, std::int32_t designed_dpi) {
+  const std::int64_t scaled = std::int64_t{designed} * dpi / designed_dpi;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
-void TControlScrollBar::SetTracking(bool tracking) {
-  tracking_ = tracking;
-  form_.window().set_tracking(which_, tracking);
-}
+}  // namespace
 
-TForm::TForm(std::string_view description)
-    : window_(backend::application().create_window()), description_(description) {
-  SetColor(color_);
-  SetFont(font_);
-  SetBounds(left_, top_, width_, height_);
-  HorzScrollBar().SetTracking(false);
-  VertScrollBar().SetTracking(false);
-}
+TForm::TForm(const form_description& description)
+    : window_(backend::application().create_window(*this)), description_(description) {}
 
 TForm::~TForm() {
   // The components go first: each frees its view while the window still exists.
@@ -32,39 +33,82 @@ TForm::~TForm() {
 }
 
 void TForm::Create() {
-  apply(read_form_description(description_));
-  if (!OnCreate) return;
+  apply_description();
+  if (!on_create_) return;
   try {
-    OnCreate(this);
+    on_create_(this);
   } catch (...) {
     Application->HandleException();
   }
 }
 
-void TForm::SetCaption(const std::string& caption) {
-  caption_ = caption;
-  window_->set_caption(caption);
+void TForm::apply_description() {
+  const form_description& d = description_;
+  if (!d.OnCreate.empty()) on_create_ = notify_handler(d.OnCreate, "OnCreate");
+  window_->set_caption(std::string(d.Caption));
+  place_as_designed();
+  window_->set_color(d.Color);
+  horizontal_.smooth = d.HorzScrollBar.Smooth;
+  vertical_.smooth = d.VertScrollBar.Smooth;
+  window_->set_tracking(backend::scroll_bar::horizontal, d.HorzScrollBar.Tracking);
+  window_->set_tracking(backend::scroll_bar::vertical, d.VertScrollBar.Tracking);
+  SetDoubleBuffered(d.DoubleBuffered);
+  for (const image_description& image : d.Images) add_image(image);
+}
+
+void TForm::place_as_designed() {
+  // On a screen with more pixels per inch than the form was designed for, the frame, title bar
+  // and scroll bars grow: the form's size grows with them, so that its client area keeps its
+  // room. Its place stays as designed, and so do its images.
+  const form_description& d = description_;
+  const int dpi = backend::application().screen_dpi();
+  SetBounds(d.Left, d.Top, scaled_for_screen(d.Width, dpi, d.PixelsPerInch),
+            scaled_for_screen(d.Height, dpi, d.PixelsPerInch));
+}
+
+void TForm::add_image(const image_description& description) {
+  const auto field = image_fields_.find(description.Name);
+  if (field == image_fields_.end())
+    throw EFormError("The form has no field named '" + std::string(description.Name) + "' for an image");
+  // Both names are checked before the image is made.
+  const std::string name(description.Name);
+  TMouseEvent on_down, on_up;
+  if (!description.OnMouseDown.empty()) on_down = mouse_handler(description.OnMouseDown, name + ".OnMouseDown");
+  if (!description.OnMouseUp.empty()) on_up = mouse_handler(description.OnMouseUp, name + ".OnMouseUp");
+  components_.push_back(std::make_unique<TImage>(*this, description));
+  TImage& image = *components_.back();
+  image.OnMouseDown = std::move(on_down);
+  image.OnMouseUp = std::move(on_up);
+  *field->second = &image;
+  images_moved();
+}
+
+const TNotifyEvent& TForm::notify_handler(std::string_view name, const std::string& event) const {
+  const auto found = notify_handlers_.find(name);
+  if (found == notify_handlers_.end())
+    throw EFormError("The form has no handler named '" + std::string(name) + "' for " + event);
+  return found->second;
+}
+
+const TMouseEvent& TForm::mouse_handler(std::string_view name, const std::string& event) const {
+  const auto found = mouse_handlers_.find(name);
+  if (found == mouse_handlers_.end())
+    throw EFormError("The form has no mouse handler named '" + std::string(name) + "' for " + event);
+  return found->second;
+}
+
+void TForm::images_moved() {
+  // The union of the images, from the content's origin.
+  std::int32_t width = 0, height = 0;
+  for (const auto& image : components_) {
+    width = std::max(width, image->left_ + image->width_);
+    height = std::max(height, image->top_ + image->height_);
+  }
+  window_->set_content_size(width, height);
 }
 
 void TForm::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
   window_->set_outer_bounds(left, top, width, height);
-}
-
-std::int32_t TForm::ClientWidth() const { return window_->client_width(); }
-std::int32_t TForm::ClientHeight() const { return window_->client_height(); }
-
-void TForm::SetColor(TColor color) {
-  color_ = color;
-  window_->set_color(color);
-}
-
-void TForm::SetFont(const TFont& font) {
-  font_ = font;
-  window_->set_font(font);
 }
 
 void TForm::SetDoubleBuffered(bool double_buffered) {
@@ -72,9 +116,36 @@ void TForm::SetDoubleBuffered(bool double_buffered) {
   window_->set_double_buffered(double_buffered);
 }
 
-bool TForm::Visible() const { return window_->visible(); }
 void TForm::Show() { window_->show(); }
-void TForm::Close() { window_->close(); }
+
+TForm::scroll_axis& TForm::axis(backend::scroll_bar which) {
+  return which == backend::scroll_bar::horizontal ? horizontal_ : vertical_;
+}
+
+void TForm::scroll_requested(backend::scroll_bar which, backend::scroll_action action, std::int32_t position,
+                             backend::clock::time_point now) {
+  scroll_glide& glide = axis(which).glide;
+  // Held on an arrow or in the trough, the bar repeats its steps and finally stops; every one
+  // of those steps glides on from where the content stands. Anything else moves at once.
+  if (action == backend::scroll_action::step && axis(which).smooth && position != glide.position()) {
+    glide.start(position, now);
+    window_->start_frames();
+    return;
+  }
+  glide.jump(position);
+  window_->scroll_content(which, position);
+  if (!horizontal_.glide.gliding() && !vertical_.glide.gliding()) window_->stop_frames();
+}
+
+void TForm::frame(backend::clock::time_point now) {
+  for (const backend::scroll_bar which : {backend::scroll_bar::horizontal, backend::scroll_bar::vertical}) {
+    scroll_glide& glide = axis(which).glide;
+    if (!glide.gliding()) continue;
+    const std::int32_t before = glide.position();
+    if (glide.advance(now) != before) window_->scroll_content(which, glide.position());
+  }
+  if (!horizontal_.glide.gliding() && !vertical_.glide.gliding()) window_->stop_frames();
+}
 
 void TForm::publish(const std::string& name, TImage*& field) { image_fields_[name] = &field; }
 void TForm::publish(const std::string& name, TNotifyEvent handler) { notify_handlers_[name] = std::move(handler); }

@@ -5,28 +5,32 @@
 // platform/qt, platform/win32 or platform/headless implements.
 //
 // A program derives its form class from TForm, publishes its component fields and handlers
-// by name, and hands its form description to TForm's constructor; Application->CreateForm
-// then streams the description in and runs OnCreate.
+// by name, and hands its form description (constant data, form_description below) to TForm's
+// constructor; Application->CreateForm then applies the description and runs OnCreate.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/core/exception.h"
 #include "platform/core/icon.h"
 #include "platform/core/shift_state.h"
 #include "platform/forms/backend.h"
-#include "platform/forms/form_description.h"
+#include "platform/forms/scroll_glide.h"
 #include "platform/graphics/picture.h"
 
 namespace platform {
 
 // The colour of text in windows; the desktop decides its value.
 inline constexpr TColor clWindowText = 0x80000008;
+// The character set of a font that takes the system's own.
+inline constexpr std::int32_t default_charset = 1;
 
 // The base of everything that can send an event.
 class TObject {
@@ -38,15 +42,65 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y)>;
 
+// A font as a form describes it. The form draws no text itself: it keeps the font as data.
 struct TFont {
-  std::string Name = "MS Sans Serif";
+  std::string_view Name = "MS Sans Serif";
   std::int32_t Height = -11;  // negative: the character height in pixels without leading
   TColor Color = clWindowText;
-  std::int32_t Charset = 1;  // the default character set
+  std::int32_t Charset = default_charset;
   bool Bold = false;
   bool Italic = false;
   bool Underline = false;
   bool StrikeOut = false;
+};
+
+// A description that names a field or handler the form does not publish.
+class EFormError : public Exception {
+ public:
+  explicit EFormError(const std::string& message) : Exception(message) {}
+};
+
+// The properties of one of a form's scroll bars.
+struct scroll_bar_description {
+  // A click on an arrow or in the trough scrolls in several small steps instead of one jump.
+  bool Smooth = false;
+  // The contents follow the thumb while it is dragged, not only when it is let go.
+  bool Tracking = false;
+};
+
+// An image on the form. It shows its picture at its natural size, not stretched, at the
+// top-left corner of its own area, so that its client coordinates are picture pixels.
+struct image_description {
+  std::string_view Name{};  // the published field that the new image is stored in
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Width = 105;
+  std::int32_t Height = 105;
+  std::string_view OnMouseDown{};  // a published mouse handler, or none when empty
+  std::string_view OnMouseUp{};
+};
+
+// What a form is made of when it is created. Every text and the image list are constant data
+// of the program: the form refers to them, it does not copy them.
+struct form_description {
+  // The outer place and size as designed, frame and title bar included.
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Width = 320;
+  std::int32_t Height = 240;
+  std::string_view Caption{};
+  TColor Color = clBtnFace;
+  TFont Font{};
+  scroll_bar_description HorzScrollBar{};
+  scroll_bar_description VertScrollBar{};
+  // Paint the client area into an off-screen bitmap and copy it to the window in one block.
+  bool DoubleBuffered = false;
+  // The screen metrics the form was designed at: pixels per inch and the font's text height.
+  std::int32_t PixelsPerInch = 96;
+  std::int32_t TextHeight = 13;
+  // A published notify handler run once the form has been created, or none when empty.
+  std::string_view OnCreate{};
+  std::span<const image_description> Images{};
 };
 
 class TForm;
@@ -56,24 +110,16 @@ class TApplication;
 // of its own area; its client coordinates are therefore picture pixels.
 class TImage : public TObject, private backend::ImageClient {
  public:
-  TImage(TForm& owner, std::string name);
+  TImage(TForm& owner, const image_description& description);
   ~TImage() override;
   TImage(const TImage&) = delete;
   TImage& operator=(const TImage&) = delete;
 
-  const std::string& Name() const noexcept { return name_; }
-  TForm& Owner() noexcept { return owner_; }
-
+  // The picture; a load, a conversion or a clear repaints the whole image.
   TPicture& Picture() noexcept { return picture_; }
   // The canvas of the picture's bitmap; every fill on it repaints just the filled rectangle.
   TCanvas& Canvas() noexcept { return picture_.Bitmap().Canvas(); }
 
-  std::int32_t Left() const noexcept { return left_; }
-  std::int32_t Top() const noexcept { return top_; }
-  std::int32_t Width() const noexcept { return width_; }
-  std::int32_t Height() const noexcept { return height_; }
-  void SetLeft(std::int32_t left);
-  void SetTop(std::int32_t top);
   void SetWidth(std::int32_t width);
   void SetHeight(std::int32_t height);
 
@@ -87,6 +133,7 @@ class TImage : public TObject, private backend::ImageClient {
   backend::ImageView& view() noexcept { return *view_; }
 
  private:
+  friend class TForm;
   void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
   // What the backend's view calls.
   const TBitmap& picture() const override { return picture_.Bitmap(); }
@@ -95,115 +142,88 @@ class TImage : public TObject, private backend::ImageClient {
   void deliver(const TMouseEvent& handler, const backend::mouse_event& event);
 
   TForm& owner_;
-  std::string name_;
   TPicture picture_;
   std::int32_t left_ = 0;
   std::int32_t top_ = 0;
-  std::int32_t width_ = 105;
-  std::int32_t height_ = 105;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
   std::unique_ptr<backend::ImageView> view_;
 };
 
-// The properties of one of a form's scroll bars.
-class TControlScrollBar {
+// A top-level window whose client area scrolls automatically: scroll bars appear while an
+// image reaches beyond the client area.
+class TForm : public TObject, private backend::WindowClient {
  public:
-  TControlScrollBar(TForm& form, backend::scroll_bar which) : form_(form), which_(which) {}
-
-  // A click on an arrow or in the trough scrolls in several small steps instead of one jump.
-  bool Smooth() const noexcept { return smooth_; }
-  void SetSmooth(bool smooth);
-  // The contents follow the thumb while it is dragged, not only when it is let go.
-  bool Tracking() const noexcept { return tracking_; }
-  void SetTracking(bool tracking);
-
- private:
-  TForm& form_;
-  backend::scroll_bar which_;
-  bool smooth_ = false;
-  bool tracking_ = false;
-};
-
-// A top-level window whose client area scrolls automatically: scroll bars appear while a
-// child control reaches beyond the client area.
-class TForm : public TObject {
- public:
-  // `description` is the form's description text; it is read by Create, not here.
-  explicit TForm(std::string_view description);
+  // `description` is applied by Create, not here.
+  explicit TForm(const form_description& description);
   ~TForm() override;
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;
 
-  // Streams the description into this form (raising EFormError on a name it does not know),
-  // then runs OnCreate. An exception leaving OnCreate is shown by the application's error box
-  // and the creation goes on.
+  // Applies the description to this form, binding its handlers and images by name among
+  // those the form class published (EFormError names one it did not), then runs OnCreate. An
+  // exception leaving OnCreate is shown by the application's error box and the creation goes
+  // on.
   void Create();
 
-  const std::string& Name() const noexcept { return name_; }
-  const std::string& Caption() const noexcept { return caption_; }
-  void SetCaption(const std::string& caption);
-
   // Outer position and size, title bar and borders included where the desktop draws them.
-  std::int32_t Left() const noexcept { return left_; }
-  std::int32_t Top() const noexcept { return top_; }
-  std::int32_t Width() const noexcept { return width_; }
-  std::int32_t Height() const noexcept { return height_; }
   void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
-  // The size of the client area, scroll bars excluded, as it is now.
-  std::int32_t ClientWidth() const;
-  std::int32_t ClientHeight() const;
 
-  TColor Color() const noexcept { return color_; }
-  void SetColor(TColor color);
-  const TFont& Font() const noexcept { return font_; }
-  void SetFont(const TFont& font);
-
-  TControlScrollBar& HorzScrollBar() noexcept { return horz_scroll_bar_; }
-  TControlScrollBar& VertScrollBar() noexcept { return vert_scroll_bar_; }
+  const TFont& Font() const noexcept { return description_.Font; }
 
   // Paint the client area into an off-screen bitmap and copy it to the window in one block.
   bool DoubleBuffered() const noexcept { return double_buffered_; }
   void SetDoubleBuffered(bool double_buffered);
 
-  bool Visible() const;
   void Show();
-  void Close();
-
-  TNotifyEvent OnCreate;
 
   // The backend's window of this form.
   backend::FormWindow& window() noexcept { return *window_; }
 
  protected:
-  // Names a component field for the description: the object `name` it creates is stored in
-  // `field`. Only images are known components.
+  // Names a component field for the description: the image `name` it describes is stored in
+  // `field`.
   void publish(const std::string& name, TImage*& field);
-  // Names a handler for the description's event properties.
+  // Names a handler for the description's events.
   void publish(const std::string& name, TNotifyEvent handler);
   void publish(const std::string& name, TMouseEvent handler);
 
  private:
-  friend class TControlScrollBar;
-  // Streaming the description in (form_streaming.cpp).
-  void apply(const object_description& object);
-  void apply_image(TImage& image, const object_description& object);
+  friend class TImage;
+  // The scrolling of one axis: whether a step glides there, and where the content stands.
+  struct scroll_axis {
+    bool smooth = false;
+    scroll_glide glide;
+  };
+
+  // Applying the description (form.cpp).
+  void apply_description();
+  // Turns the designed place and size into the window's outer bounds: the one place where
+  // the design meets the screen.
+  void place_as_designed();
+  void add_image(const image_description& description);
+  // The handler published as `name`, for the event `event`; EFormError when there is none.
+  const TNotifyEvent& notify_handler(std::string_view name, const std::string& event) const;
+  const TMouseEvent& mouse_handler(std::string_view name, const std::string& event) const;
+  // An image has been placed: the scrolled content grows or shrinks to hold every image.
+  void images_moved();
+
+  // What the backend's window calls.
+  void scroll_requested(backend::scroll_bar which, backend::scroll_action action, std::int32_t position,
+                        backend::clock::time_point now) override;
+  void frame(backend::clock::time_point now) override;
+  scroll_axis& axis(backend::scroll_bar which);
 
   std::unique_ptr<backend::FormWindow> window_;  // made first, freed last
-  std::string description_;
-  std::string name_;
-  std::string caption_;
-  std::int32_t left_ = 0;
-  std::int32_t top_ = 0;
-  std::int32_t width_ = 320;
-  std::int32_t height_ = 240;
-  TColor color_ = clBtnFace;
-  TFont font_;
-  TControlScrollBar horz_scroll_bar_{*this, backend::scroll_bar::horizontal};
-  TControlScrollBar vert_scroll_bar_{*this, backend::scroll_bar::vertical};
+  form_description description_;
   bool double_buffered_ = false;
+  scroll_axis horizontal_;
+  scroll_axis vertical_;
+  TNotifyEvent on_create_;
 
-  std::map<std::string, TImage**> image_fields_;
-  std::map<std::string, TNotifyEvent> notify_handlers_;
-  std::map<std::string, TMouseEvent> mouse_handlers_;
+  std::map<std::string, TImage**, std::less<>> image_fields_;
+  std::map<std::string, TNotifyEvent, std::less<>> notify_handlers_;
+  std::map<std::string, TMouseEvent, std::less<>> mouse_handlers_;
   std::vector<std::unique_ptr<TImage>> components_;
 };
 
@@ -218,7 +238,7 @@ class TApplication {
 
   // Starts the window system. The program's command line is not handed on.
   void Initialize();
-  // Creates a form of class F and stores it in `reference` before its description is read
+  // Creates a form of class F and stores it in `reference` before its description is applied
   // and OnCreate runs; the first form created becomes the main form once its creation has
   // finished. The application owns it.
   template <typename F>

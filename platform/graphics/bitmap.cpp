@@ -31,6 +31,10 @@ void convert_row(const std::uint8_t* in, std::uint8_t* out, std::size_t width,
 
 TBitmap::TBitmap() : canvas_(*this) {}
 
+void TBitmap::changed() {
+  if (OnChange) OnChange();
+}
+
 std::size_t TBitmap::row_bytes(std::int32_t width, TPixelFormat format) {
   const std::size_t bytes_per_pixel = format == pf24bit ? 3 : 1;
   return (static_cast<std::size_t>(width) * bytes_per_pixel + 3) & ~std::size_t{3};
@@ -44,6 +48,7 @@ void TBitmap::Assign(std::int32_t width, std::int32_t height, TPixelFormat forma
   stride_ = row_bytes(width, format);
   pixels_ = std::move(pixels);
   palette_ = std::move(palette);
+  changed();
 }
 
 void TBitmap::Clear() {
@@ -52,6 +57,7 @@ void TBitmap::Clear() {
   stride_ = 0;
   pixels_ = {};
   palette_ = {};
+  changed();
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
@@ -75,6 +81,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   stride_ = stride;
   pixels_ = std::move(converted);
   palette_.clear();
+  changed();
 }
 
 rgb TBitmap::Pixel(std::int32_t x, std::int32_t y) const {

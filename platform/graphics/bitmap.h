@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -63,11 +64,16 @@ class TBitmap {
   rgb Pixel(std::int32_t x, std::int32_t y) const;
 
   TCanvas& Canvas() noexcept { return canvas_; }
+  // Told when the picture changes as a whole: new pixels, a new size or format, or a clear.
+  // A fill on the canvas reports its own rectangle instead (TCanvas::OnChange).
+  std::function<void()> OnChange;
 
   // Bytes of one row of `width` pixels in `format`, padded to four.
   static std::size_t row_bytes(std::int32_t width, TPixelFormat format);
 
  private:
+  void changed();
+
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   TPixelFormat format_ = pf24bit;

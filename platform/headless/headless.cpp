@@ -18,12 +18,6 @@ Application& application() {
 Window& window_of(TForm& form) { return dynamic_cast<Window&>(form.window()); }
 ImageView& view_of(TImage& image) { return dynamic_cast<ImageView&>(image.view()); }
 
-ImageView::~ImageView() { std::erase(window_.images, this); }
-
-void ImageView::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-  bounds = {left, top, left + width, top + height};
-}
-
 void ImageView::click(std::int32_t x, std::int32_t y, TShiftState keys, TMouseButton button) {
   TShiftState down = keys;
   down.include(button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle);
@@ -31,32 +25,24 @@ void ImageView::click(std::int32_t x, std::int32_t y, TShiftState keys, TMouseBu
   mouse_up({button, keys, x, y});
 }
 
-Window::Window() { application().windows.push_back(this); }
+Window::Window(backend::WindowClient& client) : client_(client) { application().windows.push_back(this); }
 
 Window::~Window() { std::erase(application().windows, this); }
 
 std::unique_ptr<backend::ImageView> Window::create_image(backend::ImageClient& client, const std::string& name) {
-  auto view = std::make_unique<ImageView>(*this, client, name);
-  images.push_back(view.get());
-  return view;
+  return std::make_unique<ImageView>(client, name);
 }
 
-rect Window::content() const {
-  rect extent;
-  for (const ImageView* image : images) {
-    extent.right = std::max(extent.right, image->bounds.right);
-    extent.bottom = std::max(extent.bottom, image->bounds.bottom);
-  }
-  return extent;
+std::unique_ptr<backend::FormWindow> Application::create_window(backend::WindowClient& client) {
+  return std::make_unique<Window>(client);
 }
-
-std::unique_ptr<backend::FormWindow> Application::create_window() { return std::make_unique<Window>(); }
 
 void Application::run(backend::FormWindow& main) {
   ++runs;
-  main.show();
-  if (during_run) during_run(dynamic_cast<Window&>(main));
-  main.close();
+  auto& window = dynamic_cast<Window&>(main);
+  window.show();
+  if (during_run) during_run(window);
+  window.shown = false;  // closed
 }
 
 void Application::show_error_box(const std::string& title, const std::string& text) {

@@ -1,13 +1,14 @@
 #pragma once
 // A backend without a window system. It records what the forms core asks of it (captions,
-// bounds, colours, scroll bar settings, repaints, error boxes) and lets a test set the screen's
-// dpi and hand in the mouse events that a real window system would, so that the forms core, a
-// program's form and its handlers run in a test without a display, under the sanitizers too.
+// bounds, colours, the content's size and scroll position, frames, repaints, error boxes) and
+// lets a test set the screen's dpi and hand in what a real window system would: mouse events,
+// scroll requests and frames, at times the test chooses. So the forms core, a program's form
+// and its handlers run in a test without a display, under the sanitizers too.
 //
 //   platform::Application->Initialize();
 //   platform::Application->CreateForm(Form1);
 //   auto& image = platform::headless::view_of(*Form1->Image1);
-//   image.press(500, 110);  // left button, as OnMouseDown then OnMouseUp would arrive
+//   image.click(500, 110);  // left button, as OnMouseDown then OnMouseUp would arrive
 
 #include <functional>
 #include <optional>
@@ -19,15 +20,13 @@
 
 namespace platform::headless {
 
-class Window;
-
 class ImageView final : public backend::ImageView {
  public:
-  ImageView(Window& window, backend::ImageClient& client, std::string name)
-      : window_(window), client_(client), name_(std::move(name)) {}
-  ~ImageView() override;
+  ImageView(backend::ImageClient& client, std::string name) : client_(client), name_(std::move(name)) {}
 
-  void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
+  void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override {
+    bounds = {left, top, left + width, top + height};
+  }
   void repaint(const rect& area) override { repainted.push_back(area); }
   void repaint_all() override { ++repainted_whole; }
 
@@ -40,55 +39,61 @@ class ImageView final : public backend::ImageView {
   // press carries the button in its shift state, the release no longer does.
   void click(std::int32_t x, std::int32_t y, TShiftState keys = {}, TMouseButton button = mbLeft);
 
-  rect bounds;                  // left, top, right, bottom in the client area
+  rect bounds;                  // left, top, right, bottom in the scrolled content
   std::vector<rect> repainted;  // every repaint asked for, in order
   int repainted_whole = 0;      // how often the whole picture was to be repainted
 
  private:
-  Window& window_;
   backend::ImageClient& client_;
   std::string name_;
 };
 
 class Window final : public backend::FormWindow {
  public:
-  Window();
+  explicit Window(backend::WindowClient& client);
   ~Window() override;
 
-  void set_name(const std::string& name) override { this->name = name; }
   void set_caption(const std::string& caption) override { this->caption = caption; }
   void set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override {
     outer = {left, top, left + width, top + height};
   }
-  // No frame and no scroll bars: the client area is the outer size.
-  std::int32_t client_width() const override { return outer.right - outer.left; }
-  std::int32_t client_height() const override { return outer.bottom - outer.top; }
   void set_color(TColor color) override { this->color = color; }
-  void set_font(const TFont& font) override { this->font = font; }
-  void set_smooth(backend::scroll_bar which, bool smooth) override { this->smooth[index(which)] = smooth; }
+  void set_content_size(std::int32_t width, std::int32_t height) override { content = {width, height}; }
+  void scroll_content(backend::scroll_bar which, std::int32_t position) override { scrolled[index(which)] = position; }
   void set_tracking(backend::scroll_bar which, bool tracking) override { this->tracking[index(which)] = tracking; }
   void set_double_buffered(bool double_buffered) override { this->double_buffered = double_buffered; }
+  void start_frames() override { frames_wanted = true; }
+  void stop_frames() override { frames_wanted = false; }
   void show() override { shown = true; }
-  void close() override { shown = false; }
-  bool visible() const override { return shown; }
   std::unique_ptr<backend::ImageView> create_image(backend::ImageClient& client, const std::string& name) override;
 
-  // The extent of the scrolled area: just large enough for every image.
-  rect content() const;
+  // Hands in a move of a scroll bar, or a frame, as the window system would at `now`.
+  void scroll(backend::scroll_bar which, backend::scroll_action action, std::int32_t position,
+              backend::clock::time_point now) {
+    client_.scroll_requested(which, action, position, now);
+  }
+  void frame(backend::clock::time_point now) { client_.frame(now); }
 
-  std::string name;
+  struct size {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const size&, const size&) = default;
+  };
+
   std::string caption;
   rect outer;
   TColor color = clBlack;
-  TFont font;
-  bool smooth[2] = {false, false};    // horizontal, vertical
+  size content;                       // the scrolled content's size
+  std::int32_t scrolled[2] = {0, 0};  // where the content is shown from: horizontal, vertical
   bool tracking[2] = {false, false};  // horizontal, vertical
+  bool frames_wanted = false;         // between start_frames and stop_frames
   bool double_buffered = false;
   bool shown = false;
-  std::vector<ImageView*> images;
 
  private:
   static int index(backend::scroll_bar which) { return which == backend::scroll_bar::horizontal ? 0 : 1; }
+
+  backend::WindowClient& client_;
 };
 
 // One error box that was shown.
@@ -102,7 +107,7 @@ class Application final : public backend::Application {
  public:
   void start() override { started_ = true; }
   bool started() const override { return started_; }
-  std::unique_ptr<backend::FormWindow> create_window() override;
+  std::unique_ptr<backend::FormWindow> create_window(backend::WindowClient& client) override;
   // Shows `main`, then runs `during_run` (if set) as the events of the message loop, and
   // returns as when the main window has been closed.
   void run(backend::FormWindow& main) override;

@@ -2,22 +2,36 @@
 
 #include "platform/qt/form_window.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
 
-#include "platform/forms/forms.h"
 #include "platform/qt/image_widget.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
 
-FormWindow::FormWindow()
-    : content_(new QWidget),
-      horizontal_(*horizontalScrollBar(), [this](int x) { content_->move(x, content_->y()); }),
-      vertical_(*verticalScrollBar(), [this](int y) { content_->move(content_->x(), y); }) {
+namespace {
+
+// About one frame of a screen that shows 60 a second, as Qt's own animations step.
+constexpr int frame_milliseconds = 16;
+
+bool is_step(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+    case QAbstractSlider::SliderSingleStepSub:
+    case QAbstractSlider::SliderPageStepAdd:
+    case QAbstractSlider::SliderPageStepSub: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+FormWindow::FormWindow(backend::WindowClient& client) : client_(client), content_(new QWidget) {
   // The client area starts right at the window's inner edge: no frame of the scroll area.
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
@@ -27,18 +41,66 @@ FormWindow::FormWindow()
   content_->setObjectName(QStringLiteral("client"));
   content_->resize(0, 0);
   setWidget(content_);
+  frames_.setInterval(frame_milliseconds);
+  frames_.setTimerType(Qt::PreciseTimer);
+  connect(&frames_, &QTimer::timeout, this, [this] { client_.frame(backend::clock::now()); });
+  watch(backend::scroll_bar::horizontal);
+  watch(backend::scroll_bar::vertical);
 }
 
-void FormWindow::fit_content() {
-  QSize extent(0, 0);
-  for (const QWidget* child : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    const QRect area = child->geometry();
-    extent = extent.expandedTo(QSize(area.x() + area.width(), area.y() + area.height()));
+QScrollBar& FormWindow::bar(backend::scroll_bar which) {
+  return which == backend::scroll_bar::horizontal ? *horizontalScrollBar() : *verticalScrollBar();
+}
+
+FormWindow::bar_activity& FormWindow::activity(backend::scroll_bar which) {
+  return which == backend::scroll_bar::horizontal ? horizontal_ : vertical_;
+}
+
+void FormWindow::watch(backend::scroll_bar which) {
+  QScrollBar& watched = bar(which);
+  watched.installEventFilter(this);
+  // An action is announced before the bar's value changes, within the same call; a step that
+  // does not move the bar (at its end) must not make a later change by the program a step.
+  connect(&watched, &QAbstractSlider::actionTriggered, this, [this, which](int action) {
+    activity(which).step_pending = is_step(action);
+    if (activity(which).step_pending)
+      QTimer::singleShot(0, this, [this, which] { activity(which).step_pending = false; });
+  });
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  for (const backend::scroll_bar which : {backend::scroll_bar::horizontal, backend::scroll_bar::vertical}) {
+    if (watched != &bar(which)) continue;
+    if (event->type() == QEvent::MouseButtonPress) activity(which).held = true;
+    if (event->type() == QEvent::MouseButtonRelease) activity(which).held = false;
   }
-  content_->resize(extent);
+  return QScrollArea::eventFilter(watched, event);
 }
 
-void FormWindow::set_name(const std::string& name) { setObjectName(QString::fromStdString(name)); }
+void FormWindow::scrollContentsBy(int dx, int dy) {
+  // QScrollArea would move the content itself; here the core says where it goes.
+  if (dx != 0) report_value(backend::scroll_bar::horizontal);
+  if (dy != 0) report_value(backend::scroll_bar::vertical);
+}
+
+void FormWindow::report_value(backend::scroll_bar which) {
+  bar_activity& seen = activity(which);
+  // Held on an arrow or in the trough, the bar repeats its steps and finally stops with its
+  // thumb under the pointer: each of those moves is a step. A drag of the thumb is not.
+  const bool step = seen.step_pending || (seen.held && !bar(which).isSliderDown());
+  seen.step_pending = false;
+  client_.scroll_requested(which, step ? backend::scroll_action::step : backend::scroll_action::move,
+                           bar(which).value(), backend::clock::now());
+}
+
+void FormWindow::scroll_content(backend::scroll_bar which, std::int32_t position) {
+  if (which == backend::scroll_bar::horizontal)
+    content_->move(-position, content_->y());
+  else
+    content_->move(content_->x(), -position);
+}
+
+void FormWindow::set_tracking(backend::scroll_bar which, bool tracking) { bar(which).setTracking(tracking); }
 
 void FormWindow::set_caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
@@ -69,13 +131,6 @@ void FormWindow::apply_outer_geometry() {
   move(outer.topLeft());
   resize(std::max(outer.width() - applied_margins_.left() - applied_margins_.right(), 1),
          std::max(outer.height() - applied_margins_.top() - applied_margins_.bottom(), 1));
-}
-
-void FormWindow::scrollContentsBy(int dx, int dy) {
-  // The content is never smaller than needed to start at the origin (it is aligned top-left),
-  // so its place is always minus the bars' values.
-  if (dx != 0) horizontal_.follow(horizontalScrollBar()->value(), content_->x());
-  if (dy != 0) vertical_.follow(verticalScrollBar()->value(), content_->y());
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -109,23 +164,6 @@ void FormWindow::set_color(TColor color) {
   viewport()->setAutoFillBackground(true);
   content_->setAutoFillBackground(false);
 }
-
-void FormWindow::set_font(const TFont& font) {
-  setFont(to_qfont(font));
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, to_qcolor(font.Color));
-  setPalette(palette);
-}
-
-QScrollBar& FormWindow::bar(backend::scroll_bar which) {
-  return which == backend::scroll_bar::horizontal ? *horizontalScrollBar() : *verticalScrollBar();
-}
-
-void FormWindow::set_smooth(backend::scroll_bar which, bool smooth) {
-  (which == backend::scroll_bar::horizontal ? horizontal_ : vertical_).set_enabled(smooth);
-}
-
-void FormWindow::set_tracking(backend::scroll_bar which, bool tracking) { bar(which).setTracking(tracking); }
 
 std::unique_ptr<backend::ImageView> FormWindow::create_image(backend::ImageClient& client, const std::string& name) {
   auto image = std::make_unique<ImageWidget>(client, *this);

@@ -15,7 +15,6 @@ ImageWidget::ImageWidget(backend::ImageClient& client, FormWindow& window)
 
 void ImageWidget::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
   setGeometry(left, top, width, height);
-  window_.fit_content();
 }
 
 void ImageWidget::repaint(const platform::rect& area) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/core/exception.h"
+#include "platform/forms/forms.h"
 #include "platform/graphics/icon_rendering.h"
 #include "platform/os/files.h"
 #include "platform/qt/form_window.h"
@@ -152,8 +153,8 @@ void QtApplication::start() {
   apply_icon();
 }
 
-std::unique_ptr<backend::FormWindow> QtApplication::create_window() {
-  auto window = std::make_unique<FormWindow>();
+std::unique_ptr<backend::FormWindow> QtApplication::create_window(backend::WindowClient& client) {
+  auto window = std::make_unique<FormWindow>(client);
   if (!icon_.isNull()) window->setWindowIcon(icon_);
   return window;
 }

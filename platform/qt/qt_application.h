@@ -16,7 +16,7 @@ class QtApplication final : public backend::Application {
  public:
   void start() override;
   bool started() const override { return application_ != nullptr; }
-  std::unique_ptr<backend::FormWindow> create_window() override;
+  std::unique_ptr<backend::FormWindow> create_window(backend::WindowClient& client) override;
   void run(backend::FormWindow& main) override;
   void stop() override {
     reserve_.reset();

@@ -1,16 +1,13 @@
 #pragma once
-// Every conversion between our platform's types and Qt's: colours, rectangles, fonts, the
-// shift state and mouse buttons, a view of a bitmap and the icon as QImages. Nothing else in
-// the backend translates between the two.
+// Every conversion between our platform's types and Qt's: colours, rectangles, the shift
+// state and mouse buttons, a view of a bitmap and the icon as QImages. Nothing else in the
+// backend translates between the two.
 
-#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QMouseEvent>
 #include <QRect>
@@ -19,7 +16,6 @@
 #include "platform/core/icon.h"
 #include "platform/core/rect.h"
 #include "platform/core/shift_state.h"
-#include "platform/forms/forms.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/icon_rendering.h"
 
@@ -33,17 +29,6 @@ inline QColor to_qcolor(TColor color) {
 // Our rectangles leave out the right column and the bottom row, as QRect's width does.
 inline QRect to_qrect(const rect& area) {
   return QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
-}
-
-inline QFont to_qfont(const TFont& font) {
-  QFont qfont(QString::fromStdString(font.Name));
-  // A negative height counts the characters without their leading, in pixels.
-  qfont.setPixelSize(std::max(std::abs(font.Height), 1));
-  qfont.setBold(font.Bold);
-  qfont.setItalic(font.Italic);
-  qfont.setUnderline(font.Underline);
-  qfont.setStrikeOut(font.StrikeOut);
-  return qfont;
 }
 
 // The icon at its own size, its see-through pixels transparent.

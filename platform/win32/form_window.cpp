@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/forms/forms.h"
 #include "platform/os/utf16.h"
 #include "platform/win32/image_view.h"
 #include "platform/win32/win32_application.h"
@@ -15,25 +14,16 @@ namespace platform::win32 {
 namespace {
 
 constexpr wchar_t class_name[] = L"PlatformForm";
-constexpr UINT_PTR glide_timer = 1;
-// A glide takes this long, in steps of about ten milliseconds.
-constexpr double glide_seconds = 0.13;
+// The timer of the frames while the content glides, and how often it fires.
+constexpr UINT_PTR frame_timer = 1;
+constexpr UINT frame_milliseconds = 10;
 // A click on an arrow moves this many pixels; one in the trough moves by the client size.
 constexpr int line_step = 20;
 
-LONGLONG now_ticks() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-double ticks_per_second() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(frequency.QuadPart);
-}
-
 int bar_kind(int index) { return index == 0 ? SB_HORZ : SB_VERT; }
+backend::scroll_bar bar_of(int index) {
+  return index == 0 ? backend::scroll_bar::horizontal : backend::scroll_bar::vertical;
+}
 
 }  // namespace
 
@@ -48,7 +38,7 @@ void FormWindow::register_class() {
   RegisterClassExW(&window_class);
 }
 
-FormWindow::FormWindow() {
+FormWindow::FormWindow(backend::WindowClient& client) : client_(client) {
   // Unowned and with WS_EX_APPWINDOW: a top-level window with a taskbar button of its own.
   window_ =
       CreateWindowExW(WS_EX_APPWINDOW, class_name, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
@@ -63,7 +53,6 @@ FormWindow::~FormWindow() {
     DestroyWindow(window_);
   }
   if (brush_) DeleteObject(brush_);
-  if (font_) DeleteObject(font_);
 }
 
 void FormWindow::set_icons(HICON large, HICON small) {
@@ -84,32 +73,11 @@ void FormWindow::set_outer_bounds(std::int32_t left, std::int32_t top, std::int3
   update_scroll_bars();
 }
 
-std::int32_t FormWindow::client_width() const {
-  RECT client{};
-  GetClientRect(window_, &client);
-  return client.right;
-}
-
-std::int32_t FormWindow::client_height() const {
-  RECT client{};
-  GetClientRect(window_, &client);
-  return client.bottom;
-}
-
 void FormWindow::set_color(TColor color) {
   colour_ = to_colorref(color);
   if (brush_) DeleteObject(brush_);
   brush_ = CreateSolidBrush(colour_);
   InvalidateRect(window_, nullptr, TRUE);
-}
-
-void FormWindow::set_font(const TFont& font) {
-  // The form draws no text itself; the font is kept for its child windows, as the desktop's.
-  if (font_) DeleteObject(font_);
-  font_ = CreateFontW(font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, font.Underline,
-                      font.StrikeOut, static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH, os::utf16_from_utf8(font.Name).c_str());
-  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
 void FormWindow::show() {
@@ -125,27 +93,19 @@ void FormWindow::close() {
 bool FormWindow::visible() const { return IsWindowVisible(window_) != FALSE; }
 
 std::unique_ptr<backend::ImageView> FormWindow::create_image(backend::ImageClient& client, const std::string& name) {
-  auto image = std::make_unique<ImageView>(client, *this, name);
-  images_.push_back(image.get());
-  images_changed();
-  return image;
+  return std::make_unique<ImageView>(client, *this, name);
 }
 
-void FormWindow::forget(ImageView& image) {
-  images_.erase(std::remove(images_.begin(), images_.end(), &image), images_.end());
-  images_changed();
+void FormWindow::set_content_size(std::int32_t width, std::int32_t height) {
+  bars_[0].extent = width;
+  bars_[1].extent = height;
+  update_scroll_bars();
 }
-
-void FormWindow::images_changed() { update_scroll_bars(); }
 
 void FormWindow::update_scroll_bars() {
   if (updating_bars_ || !window_) return;
   updating_bars_ = true;
-  int extent[2] = {0, 0};
-  for (const ImageView* image : images_) {
-    extent[0] = std::max(extent[0], image->left() + image->width());
-    extent[1] = std::max(extent[1], image->top() + image->height());
-  }
+  const int extent[2] = {bars_[0].extent, bars_[1].extent};
   // The client area without any bar, then the bars that the extent needs: one bar takes room
   // that may make the other one needed too.
   RECT client{};
@@ -159,7 +119,6 @@ void FormWindow::update_scroll_bars() {
 
   for (int index = 0; index < 2; ++index) {
     bar_state& state = bars_[index];
-    state.extent = extent[index];
     state.page = std::max(page[index], 0);
     SCROLLINFO info{};
     info.cbSize = sizeof info;
@@ -173,27 +132,38 @@ void FormWindow::update_scroll_bars() {
     state.shown = needed[index];
   }
   updating_bars_ = false;
-  // A larger client area may leave the contents scrolled too far.
-  for (int index = 0; index < 2; ++index) scroll_to(index, bars_[index].position);
+  // A larger client area or a smaller content may leave the bars beyond their ends.
+  for (int index = 0; index < 2; ++index) move_bar(index, backend::scroll_action::move, bars_[index].position);
 }
 
-void FormWindow::scroll_to(int index, int position) {
+void FormWindow::move_bar(int index, backend::scroll_action action, int position) {
   bar_state& state = bars_[index];
   const int limit = state.shown ? std::max(state.extent - state.page, 0) : 0;
   position = std::clamp(position, 0, limit);
-  const int delta = state.position - position;
+  const bool moved = position != state.position;
   state.position = position;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_POS;
   info.nPos = position;
   SetScrollInfo(window_, bar_kind(index), &info, TRUE);
+  if (moved) client_.scroll_requested(bar_of(index), action, position, backend::clock::now());
+}
+
+void FormWindow::scroll_content(backend::scroll_bar which, std::int32_t position) {
+  const int index = FormWindow::index(which);
+  const int delta = content_position_[index] - position;
+  content_position_[index] = position;
   if (delta == 0) return;
   // The images are child windows: moving the contents moves them along.
   ScrollWindowEx(window_, index == 0 ? delta : 0, index == 1 ? delta : 0, nullptr, nullptr, nullptr, nullptr,
                  SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
   UpdateWindow(window_);
 }
+
+void FormWindow::start_frames() { SetTimer(window_, frame_timer, frame_milliseconds, nullptr); }
+
+void FormWindow::stop_frames() { KillTimer(window_, frame_timer); }
 
 void FormWindow::on_scroll(int index, WPARAM request) {
   bar_state& state = bars_[index];
@@ -213,43 +183,14 @@ void FormWindow::on_scroll(int index, WPARAM request) {
       info.cbSize = sizeof info;
       info.fMask = SIF_TRACKPOS;
       GetScrollInfo(window_, bar_kind(index), &info);
-      state.gliding = false;
-      scroll_to(index, info.nTrackPos);
+      move_bar(index, backend::scroll_action::move, info.nTrackPos);
       return;
     }
     default: return;
   }
-  if (!state.smooth) {
-    scroll_to(index, state.position + step);
-    return;
-  }
-  // A step during a glide adds to where the glide was going.
-  const int limit = std::max(state.extent - state.page, 0);
-  state.glide_to = std::clamp((state.gliding ? state.glide_to : state.position) + step, 0, limit);
-  state.glide_from = state.position;
-  state.glide_start = now_ticks();
-  state.gliding = state.glide_to != state.position;
-  if (state.gliding) SetTimer(window_, glide_timer, 10, nullptr);
-}
-
-void FormWindow::glide_step() {
-  static const double frequency = ticks_per_second();
-  bool any = false;
-  for (int index = 0; index < 2; ++index) {
-    bar_state& state = bars_[index];
-    if (!state.gliding) continue;
-    const double t = static_cast<double>(now_ticks() - state.glide_start) / frequency / glide_seconds;
-    if (t >= 1) {
-      state.gliding = false;
-      scroll_to(index, state.glide_to);
-      continue;
-    }
-    // Fast at first, slowing down at the end.
-    const double eased = 1 - (1 - t) * (1 - t);
-    scroll_to(index, state.glide_from + static_cast<int>((state.glide_to - state.glide_from) * eased));
-    any = true;
-  }
-  if (!any) KillTimer(window_, glide_timer);
+  // The bar shows where a step goes at once, so a step during a glide adds to where the
+  // glide was going.
+  move_bar(index, backend::scroll_action::step, state.position + step);
 }
 
 LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -259,7 +200,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_HSCROLL: on_scroll(0, wparam); return 0;
     case WM_VSCROLL: on_scroll(1, wparam); return 0;
     case WM_TIMER:
-      if (wparam == glide_timer) glide_step();
+      if (wparam == frame_timer) client_.frame(backend::clock::now());
       return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {
@@ -273,8 +214,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       state.wheel_rest += sign * GET_WHEEL_DELTA_WPARAM(wparam) * 3 * line_step;
       const int pixels = state.wheel_rest / WHEEL_DELTA;
       state.wheel_rest %= WHEEL_DELTA;
-      state.gliding = false;
-      scroll_to(index, state.position + pixels);
+      move_bar(index, backend::scroll_action::move, state.position + pixels);
       return 0;
     }
     // The background is one solid fill of what needs painting (the images paint themselves).

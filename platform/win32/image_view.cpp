@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/forms/forms.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/os/utf16.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_convert.h"
@@ -31,7 +31,7 @@ void ImageView::register_class() {
 }
 
 ImageView::ImageView(backend::ImageClient& client, FormWindow& form, const std::string& name)
-    : client_(client), form_(form), name_(name) {
+    : client_(client), form_(form) {
   const POINT scrolled = form.scroll_position();
   window_ = CreateWindowExW(0, class_name, os::utf16_from_utf8(name).c_str(), WS_CHILD | WS_VISIBLE, -scrolled.x,
                             -scrolled.y, 0, 0, form.handle(), nullptr, GetModuleHandleW(nullptr), this);
@@ -42,18 +42,12 @@ ImageView::~ImageView() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-  form_.forget(*this);
 }
 
 void ImageView::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
-  // The client position of the scrolled area's point (left, top).
+  // The client position of the scrolled content's point (left, top).
   const POINT scrolled = form_.scroll_position();
   SetWindowPos(window_, nullptr, left - scrolled.x, top - scrolled.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  form_.images_changed();
 }
 
 void ImageView::repaint(const rect& area) {

@@ -25,11 +25,6 @@ class ImageView final : public backend::ImageView {
   ImageView(const ImageView&) = delete;
   ImageView& operator=(const ImageView&) = delete;
 
-  int left() const { return left_; }
-  int top() const { return top_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-
   void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
   void repaint(const rect& area) override;
   void repaint_all() override { InvalidateRect(window_, nullptr, FALSE); }
@@ -47,12 +42,7 @@ class ImageView final : public backend::ImageView {
 
   backend::ImageClient& client_;
   FormWindow& form_;
-  std::string name_;
   HWND window_ = nullptr;
-  int left_ = 0;
-  int top_ = 0;
-  int width_ = 0;
-  int height_ = 0;
 };
 
 }  // namespace platform::win32

@@ -51,17 +51,18 @@ void Win32Application::start() {
   started_ = true;
 }
 
-std::unique_ptr<backend::FormWindow> Win32Application::create_window() {
-  auto window = std::make_unique<FormWindow>();
+std::unique_ptr<backend::FormWindow> Win32Application::create_window(backend::WindowClient& client) {
+  auto window = std::make_unique<FormWindow>(client);
   apply_icons(*window);
   return window;
 }
 
 void Win32Application::run(backend::FormWindow& main) {
-  main_ = static_cast<FormWindow*>(&main);
-  main.show();
+  auto& window = static_cast<FormWindow&>(main);
+  main_ = &window;
+  window.show();
   MSG message;
-  while (main.visible() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+  while (window.visible() && GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -19,7 +19,7 @@ class Win32Application final : public backend::Application {
  public:
   void start() override;
   bool started() const override { return started_; }
-  std::unique_ptr<backend::FormWindow> create_window() override;
+  std::unique_ptr<backend::FormWindow> create_window(backend::WindowClient& client) override;
   void run(backend::FormWindow& main) override;
   void stop() override;
   void show_error_box(const std::string& title, const std::string& text) override;

@@ -1,32 +1,43 @@
-// The forms core on the headless backend: reading a description and every way it can fail,
-// the binding of handlers by name, the designed size scaled for the screen, the order of
+// The forms core on the headless backend: a form made from its description, with its image
+// and handlers bound by name (and a name the form does not publish), the designed size scaled
+// for the screen, the scrolled content's size, what an image repaints, the glide of the content
+// after a step, the order of
 // CreateForm, an exception in OnCreate or in a mouse handler shown in the error box while the
 // program goes on, and the box's text and title.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <new>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
-#include "tests/black_picture.h"
+#include "tests/bitmap/bmp_builder.h"
 
 namespace {
 
 using platform::TShiftState;
+using platform::backend::scroll_action;
+using platform::backend::scroll_bar;
+using std::chrono::milliseconds;
 namespace headless = platform::headless;
+namespace fs = std::filesystem;
 
-// A form whose description is given by the test; it publishes one image and a few handlers,
-// and records what they are called with.
+// A form whose description is given by the test; it publishes two images and a few
+// handlers, and records what they are called with.
 class TTestForm : public platform::TForm {
  public:
-  explicit TTestForm(std::string_view description) : TForm(description) {
+  explicit TTestForm(const platform::form_description& description) : TForm(description) {
     publish("Image1", Image1);
+    publish("Image2", Image2);
     publish("created", platform::TNotifyEvent([this](platform::TObject* sender) { on_create(sender); }));
     publish("pressed", platform::TMouseEvent([this](platform::TObject* sender, platform::TMouseButton button,
                                                     TShiftState shift, std::int32_t x,
@@ -45,45 +56,42 @@ class TTestForm : public platform::TForm {
   };
 
   platform::TImage* Image1 = nullptr;
+  platform::TImage* Image2 = nullptr;
   int created = 0;
-  std::function<void(platform::TObject*)> when_created;
   std::vector<call> calls;
 
  private:
-  void on_create(platform::TObject* sender) {
-    ++created;
-    if (when_created) when_created(sender);
-  }
+  void on_create(platform::TObject*) { ++created; }
   void record(bool down, platform::TObject* sender, platform::TMouseButton button, TShiftState shift, std::int32_t x,
               std::int32_t y) {
     calls.push_back({down, sender, button, shift, x, y});
   }
 };
 
-constexpr std::string_view full_description = R"(
-object Form2: TTestForm
-  Left = 10
-  Top = 20
-  Width = 300
-  Height = 200
-  Caption = 'It''s = ok'
-  Color = clRed
-  Font.Height = -13
-  Font.Name = 'Sans'
-  Font.Style = [fsBold, fsItalic]
-  HorzScrollBar.Smooth = True
-  VertScrollBar.Tracking = True
-  OnCreate = created
-  object Image1: TImage
-    Left = 4
-    Top = 5
-    Width = 400
-    Height = 90
-    OnMouseDown = pressed
-    OnMouseUp = released
-  end
-end
-)";
+constexpr platform::image_description one_image[] = {
+    {.Name = "Image1",
+     .Left = 4,
+     .Top = 5,
+     .Width = 400,
+     .Height = 90,
+     .OnMouseDown = "pressed",
+     .OnMouseUp = "released"},
+};
+
+// Smooth only horizontally, so that each axis shows one side of the glide.
+constexpr platform::form_description full_description = {
+    .Left = 10,
+    .Top = 20,
+    .Width = 300,
+    .Height = 200,
+    .Caption = "It's = ok",
+    .Color = platform::clRed,
+    .Font = {.Name = "Sans", .Height = -13, .Bold = true, .Italic = true},
+    .HorzScrollBar = {.Smooth = true},
+    .VertScrollBar = {.Tracking = true},
+    .OnCreate = "created",
+    .Images = one_image,
+};
 
 class FormsCore : public ::testing::Test {
  protected:
@@ -95,28 +103,25 @@ class FormsCore : public ::testing::Test {
   static headless::Application& backend() { return headless::application(); }
 };
 
-TEST_F(FormsCore, TheDescriptionSetsTheWindowAndBindsTheHandlersByName) {
+TEST_F(FormsCore, TheDescriptionMakesTheWindowAndBindsTheImageAndHandlersByName) {
   TTestForm form(full_description);
   form.Create();
   const headless::Window& window = headless::window_of(form);
-  EXPECT_EQ(form.Name(), "Form2");
-  EXPECT_EQ(window.name, "Form2");
   EXPECT_EQ(window.caption, "It's = ok");
   EXPECT_EQ(window.outer, (platform::rect{10, 20, 310, 220}));
   EXPECT_EQ(window.color, platform::clRed);
-  EXPECT_EQ(window.font.Name, "Sans");
-  EXPECT_EQ(window.font.Height, -13);
-  EXPECT_TRUE(window.font.Bold && window.font.Italic && !window.font.Underline);
-  EXPECT_TRUE(window.smooth[0] && !window.smooth[1]);
   EXPECT_TRUE(!window.tracking[0] && window.tracking[1]);
+  EXPECT_EQ(form.Font().Name, "Sans");
+  EXPECT_EQ(form.Font().Height, -13);
+  EXPECT_TRUE(form.Font().Bold && form.Font().Italic && !form.Font().Underline);
   EXPECT_EQ(form.created, 1);
 
   ASSERT_NE(form.Image1, nullptr);
-  ASSERT_EQ(window.images.size(), 1u);
+  EXPECT_EQ(form.Image2, nullptr);  // published, but not described
   headless::ImageView& image = headless::view_of(*form.Image1);
   EXPECT_EQ(image.name(), "Image1");
   EXPECT_EQ(image.bounds, (platform::rect{4, 5, 404, 95}));
-  EXPECT_EQ(window.content(), (platform::rect{0, 0, 404, 95}));
+  EXPECT_EQ(window.content, (headless::Window::size{404, 95}));
 
   // The mouse path: what the window system hands in reaches the bound handlers unchanged.
   image.mouse_down({platform::mbRight, {platform::ssShift, platform::ssRight}, 12, -7});
@@ -130,26 +135,12 @@ TEST_F(FormsCore, TheDescriptionSetsTheWindowAndBindsTheHandlersByName) {
   EXPECT_EQ(form.calls[0].y, -7);
   EXPECT_EQ(form.calls[1].shift, TShiftState{platform::ssShift});
   EXPECT_EQ(form.calls[1].x, 1500);
-
-  // A fill on the image's canvas repaints just what it changed, clipped to the picture.
-  test_pictures::make_black_picture(form.Image1->Picture().Bitmap(), 50, 40);
-  form.Image1->Canvas().FillRect({-5, 30, 10, 99});
-  ASSERT_FALSE(image.repainted.empty());
-  EXPECT_EQ(image.repainted.back(), (platform::rect{0, 30, 10, 40}));
 }
 
-TEST_F(FormsCore, TheWindowHasTheDefaultsBeforeTheDescriptionIsRead) {
-  TTestForm form("object Form2: TTestForm\nend\n");
-  const headless::Window& window = headless::window_of(form);
-  EXPECT_EQ(window.color, platform::clBtnFace);
-  EXPECT_FALSE(window.tracking[0] || window.tracking[1]);
-  EXPECT_FALSE(window.smooth[0] || window.smooth[1]);
-  form.Create();
-  EXPECT_EQ(form.Image1, nullptr);
-  EXPECT_FALSE(window.shown);
-  form.SetDoubleBuffered(true);
-  EXPECT_TRUE(window.double_buffered);
-}
+constexpr platform::image_description unknown_field[] = {{.Name = "Image3"}};
+constexpr platform::image_description unknown_mouse_handler[] = {{.Name = "Image1", .OnMouseUp = "muis_op"}};
+constexpr platform::image_description notify_handler_for_the_mouse[] = {{.Name = "Image1", .OnMouseDown = "created"}};
+constexpr platform::image_description natural_size_image[] = {{.Name = "Image1", .Width = 745, .Height = 900}};
 
 // The designed size is scaled by the screen's dpi / 96 (whole pixels, the fraction dropped);
 // the designed place and the image's bounds stay, so the picture keeps its natural size.
@@ -166,90 +157,204 @@ TEST_F(FormsCore, TheDesignedSizeGrowsWithTheScreensDpi) {
       {192, 300, 200, {192, 158, 192 + 600, 158 + 400}},
   };
   for (const screen_case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " dpi");
     backend().dpi = c.dpi;
-    TTestForm form("object Form2: TTestForm\n  Left = 192\n  Top = 158\n  Width = " + std::to_string(c.width) +
-                   "\n  Height = " + std::to_string(c.height) +
-                   "\n  object Image1: TImage\n    Width = 745\n    Height = 900\n  end\nend\n");
+    TTestForm form({.Left = 192, .Top = 158, .Width = c.width, .Height = c.height, .Images = natural_size_image});
     form.Create();
-    EXPECT_EQ(headless::window_of(form).outer, c.outer) << c.dpi << " dpi";
-    EXPECT_EQ(form.Width(), c.outer.right - c.outer.left) << c.dpi << " dpi";
-    EXPECT_EQ(headless::view_of(*form.Image1).bounds, (platform::rect{0, 0, 745, 900})) << c.dpi << " dpi";
+    EXPECT_EQ(headless::window_of(form).outer, c.outer);
+    EXPECT_EQ(headless::view_of(*form.Image1).bounds, (platform::rect{0, 0, 745, 900}));
   }
 }
 
-struct bad_description {
-  const char* name;
-  std::string text;
-  const char* complaint;  // part of the message
-
-  // The case's name where GoogleTest shows a parameter.
-  friend void PrintTo(const bad_description& c, std::ostream* out) { *out << c.name; }
-};
-
-class BadDescriptions : public FormsCore, public ::testing::WithParamInterface<bad_description> {};
-
-const std::string head = "object Form2: TTestForm\n  OnCreate = created\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    FormsCore, BadDescriptions,
-    ::testing::Values(
-        bad_description{"unknown_form_handler", "object Form2: TTestForm\n  OnCreate = starten\nend\n",
-                        "line 2: Form2.OnCreate: the form has no handler named 'starten'"},
-        bad_description{"unknown_image_handler",
-                        head + "  object Image1: TImage\n    OnMouseUp = muis_op\n  end\nend\n",
-                        "line 4: Image1.OnMouseUp: the form has no handler named 'muis_op'"},
-        bad_description{"handler_of_the_wrong_kind",
-                        head + "  object Image1: TImage\n    OnMouseDown = created\n  end\nend\n",
-                        "no handler named 'created'"},
-        bad_description{"unknown_property", head + "  Colour = clRed\nend\n", "line 3: Form2.Colour: unknown property"},
-        bad_description{"unknown_component", head + "  object Image2: TImage\n  end\nend\n",
-                        "line 3: the form has no field named 'Image2'"},
-        bad_description{"unknown_class", head + "  object Image1: TLabel\n  end\nend\n", "unknown class 'TLabel'"},
-        bad_description{"unsupported_value", head + "  object Image1: TImage\n    Stretch = True\n  end\nend\n",
-                        "Image1.Stretch: only False is supported"},
-        bad_description{"old_create_order", head + "  OldCreateOrder = True\nend\n",
-                        "Form2.OldCreateOrder: only False is supported"},
-        bad_description{"unknown_colour", head + "  Color = clPurple\nend\n", "unknown colour 'clPurple'"},
-        bad_description{"wrong_type", head + "  Caption = 12\nend\n", "Form2.Caption: expected a quoted string"},
-        bad_description{"no_end", head, "missing 'end' of Form2"},
-        bad_description{"no_equals_sign", head + "  Caption 'x'\nend\n", "line 3: expected 'Property = value'"},
-        bad_description{"open_string", head + "  Caption = 'x\nend\n", "line 3: the string has no closing quote"},
-        bad_description{"not_an_integer", head + "  Left = 12px\nend\n", "line 3: not an integer"},
-        bad_description{"integer_out_of_range", head + "  Left = 4294967296\nend\n", "the integer is out of range"},
-        bad_description{"image_with_children",
-                        head + "  object Image1: TImage\n    object Image2: TImage\n    end\n  end\nend\n",
-                        "Image1 cannot hold other objects"},
-        bad_description{"text_after_the_end", head + "end\nend\n", "line 4: text after the last 'end'"},
-        bad_description{"empty", "\n\n", "the description is empty"}),
-    [](const ::testing::TestParamInfo<bad_description>& info) { return std::string(info.param.name); });
-
-TEST_P(BadDescriptions, FailTheCreationWithTheLineAndTheName) {
-  TTestForm form(GetParam().text);
-  try {
-    form.Create();
-    FAIL() << "the description was accepted";
-  } catch (const platform::EFormError& error) {
-    EXPECT_NE(error.Message().find(GetParam().complaint), std::string::npos) << error.Message();
+TEST_F(FormsCore, ANameTheFormDoesNotPublishFailsTheCreationWithAClearMessage) {
+  const struct {
+    const char* name;
+    platform::form_description description;
+    const char* message;
+  } cases[] = {
+      {"unknown OnCreate", {.OnCreate = "starten"}, "The form has no handler named 'starten' for OnCreate"},
+      {"unknown mouse handler",
+       {.Images = unknown_mouse_handler},
+       "The form has no mouse handler named 'muis_op' for Image1.OnMouseUp"},
+      {"a notify handler for a mouse event",
+       {.Images = notify_handler_for_the_mouse},
+       "The form has no mouse handler named 'created' for Image1.OnMouseDown"},
+      {"unknown field", {.Images = unknown_field}, "The form has no field named 'Image3' for an image"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestForm form(c.description);
+    try {
+      form.Create();
+      ADD_FAILURE() << "the description was accepted";
+    } catch (const platform::EFormError& error) {
+      EXPECT_EQ(error.Message(), c.message);
+    }
+    EXPECT_EQ(form.created, 0);
+    EXPECT_EQ(form.Image1, nullptr);
   }
-  EXPECT_EQ(form.created, 0);
   EXPECT_TRUE(backend().error_boxes.empty());
 }
 
+constexpr platform::image_description two_images[] = {
+    {.Name = "Image1", .Left = 4, .Top = 5, .Width = 400, .Height = 90},
+    {.Name = "Image2", .Left = 30, .Top = 200, .Width = 10, .Height = 10},
+};
+
+TEST_F(FormsCore, TheScrolledContentHoldsEveryImageAndFollowsTheirBounds) {
+  TTestForm form({.Images = two_images});
+  form.Create();
+  const headless::Window& window = headless::window_of(form);
+  EXPECT_EQ(window.content, (headless::Window::size{404, 210}));
+  form.Image1->SetWidth(10);
+  EXPECT_EQ(window.content, (headless::Window::size{40, 210}));
+  form.Image2->SetHeight(-3);  // no size below nothing; its place still counts
+  EXPECT_EQ(headless::view_of(*form.Image2).bounds, (platform::rect{30, 200, 40, 200}));
+  EXPECT_EQ(window.content, (headless::Window::size{40, 200}));
+}
+
+// A picture file of 2 x 2 pixels with 8 bits per pixel, in a folder of its own.
+class PictureFile {
+ public:
+  PictureFile() {
+    std::random_device random;
+    folder_ = fs::temp_directory_path() / ("forms_core_" + std::to_string(random()));
+    fs::create_directories(folder_);
+    bmp_test::bmp_description picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.bits = 8;
+    picture.colours_used = 2;
+    picture.palette = {{10, 20, 30}, {40, 50, 60}};
+    picture.pixels = {0, 1, 0, 0, 1, 0, 0, 0};  // two rows of two indices, each padded to four bytes
+    const std::vector<std::uint8_t> bytes = bmp_test::make_bmp(picture);
+    std::ofstream(path(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  ~PictureFile() { fs::remove_all(folder_); }
+  std::string path() const { return (folder_ / "picture.bmp").string(); }
+
+ private:
+  fs::path folder_;
+};
+
+TEST_F(FormsCore, AnImageRepaintsWholeWhenItsPictureChangesAsAWholeOrItsBoundsChange) {
+  TTestForm form(full_description);
+  form.Create();
+  platform::TImage& image = *form.Image1;
+  headless::ImageView& view = headless::view_of(image);
+  const PictureFile file;
+
+  // Loaded into an image whose bounds stay as they are, the picture is still shown whole.
+  view.repainted_whole = 0;
+  image.Picture().LoadFromFile(file.path());
+  EXPECT_EQ(view.repainted_whole, 1);
+  image.Picture().Bitmap().SetPixelFormat(platform::pf24bit);
+  EXPECT_EQ(view.repainted_whole, 2);
+  image.Picture().Bitmap().SetPixelFormat(platform::pf24bit);  // already 24 bits: no change
+  image.SetWidth(400);                                         // the width it has
+  EXPECT_EQ(view.repainted_whole, 2);
+  image.SetWidth(2);
+  EXPECT_EQ(view.repainted_whole, 3);
+
+  // A fill repaints just what it changed, clipped to the picture.
+  view.repainted.clear();
+  image.Canvas().FillRect({-5, 1, 10, 99});
+  EXPECT_EQ(view.repainted, (std::vector<platform::rect>{{0, 1, 2, 2}}));
+  EXPECT_EQ(view.repainted_whole, 3);
+
+  // A load that fails leaves the picture empty, and that is shown too.
+  EXPECT_THROW(image.Picture().LoadFromFile(file.path() + ".missing"), platform::Exception);
+  EXPECT_TRUE(image.Picture().Bitmap().Empty());
+  EXPECT_EQ(view.repainted_whole, 4);
+}
+
+// The glide, with times the test hands in.
+class Glide : public FormsCore {
+ protected:
+  void SetUp() override {
+    FormsCore::SetUp();
+    form_ = std::make_unique<TTestForm>(full_description);
+    form_->Create();
+  }
+  void TearDown() override {
+    form_.reset();
+    FormsCore::TearDown();
+  }
+  headless::Window& window() { return headless::window_of(*form_); }
+  // A moment `ms` milliseconds (fractions allowed) after the first request of the test.
+  static platform::backend::clock::time_point at(double ms) {
+    return start + std::chrono::duration_cast<platform::backend::clock::duration>(
+                       std::chrono::duration<double, std::milli>(ms));
+  }
+  std::int32_t horizontal() { return window().scrolled[0]; }
+
+  static constexpr platform::backend::clock::time_point start{std::chrono::seconds(100)};
+  std::unique_ptr<TTestForm> form_;
+};
+
+TEST_F(Glide, AStepOnASmoothBarGlidesThereIn130MillisecondsFastAtFirst) {
+  window().scroll(scroll_bar::horizontal, scroll_action::step, 999, at(0));
+  EXPECT_EQ(horizontal(), 0);  // no jump
+  EXPECT_TRUE(window().frames_wanted);
+  // Ease-out: a quarter of the time covers 7/16 of the way, half of it 3/4.
+  const std::pair<double, std::int32_t> frames[] = {{32.5, 437}, {65, 749}, {117, 989}, {130, 999}};
+  for (const auto& [ms, position] : frames) {
+    window().frame(at(ms));
+    EXPECT_EQ(horizontal(), position) << ms << " ms";
+  }
+  EXPECT_FALSE(window().frames_wanted);
+}
+
+TEST_F(Glide, AStepDuringAGlideGlidesOnFromWhereTheContentStands) {
+  window().scroll(scroll_bar::horizontal, scroll_action::step, 999, at(0));
+  window().frame(at(65));
+  ASSERT_EQ(horizontal(), 749);
+  // The bar has taken a second step beyond the first one's target.
+  window().scroll(scroll_bar::horizontal, scroll_action::step, 1200, at(65));
+  EXPECT_EQ(horizontal(), 749);
+  window().frame(at(65 + 32.5));
+  EXPECT_EQ(horizontal(), 749 + 197);  // 7/16 of the 451 pixels left
+  window().frame(at(65 + 130));
+  EXPECT_EQ(horizontal(), 1200);
+  EXPECT_FALSE(window().frames_wanted);
+}
+
+TEST_F(Glide, AMoveOrAStepOnABarThatIsNotSmoothScrollsAtOnce) {
+  // The vertical bar is not smooth: its steps jump.
+  window().scroll(scroll_bar::vertical, scroll_action::step, 50, at(0));
+  EXPECT_EQ(window().scrolled[1], 50);
+  EXPECT_FALSE(window().frames_wanted);
+
+  // A drag, the wheel or the program moves the smooth bar's content at once too, and stops a
+  // glide under way for good.
+  window().scroll(scroll_bar::horizontal, scroll_action::step, 500, at(0));
+  window().frame(at(30));
+  EXPECT_GT(horizontal(), 0);
+  window().scroll(scroll_bar::horizontal, scroll_action::move, 40, at(40));
+  EXPECT_EQ(horizontal(), 40);
+  EXPECT_FALSE(window().frames_wanted);
+  window().frame(at(100));  // a frame that was on its way
+  EXPECT_EQ(horizontal(), 40);
+}
+
 // A form class for CreateForm, whose OnCreate notes what it finds: whether the reference
-// already points to it, which form is the main form, and whether the description was read.
+// already points to it, which form is the main form, and whether the description was applied.
 class TOrderForm;
 TOrderForm* OrderForm = nullptr;
 
 struct order_seen {
   bool reference_set;
   platform::TForm* main_form;
-  bool description_read;
+  bool description_applied;
 };
 std::vector<order_seen> order_log;
 
+constexpr platform::image_description order_images[] = {{.Name = "Image1"}};
+
 class TOrderForm : public platform::TForm {
  public:
-  TOrderForm() : TForm("object OrderForm: TOrderForm\n  OnCreate = created\n  object Image1: TImage\n  end\nend\n") {
+  TOrderForm() : TForm({.OnCreate = "created", .Images = order_images}) {
     publish("Image1", Image1);
     publish("created", platform::TNotifyEvent([this](platform::TObject*) {
               order_log.push_back({OrderForm == this, platform::Application->MainForm(), Image1 != nullptr});
@@ -264,7 +369,7 @@ TEST_F(FormsCore, CreateFormStoresTheReferenceFirstAndTheFirstFormBecomesTheMain
   TOrderForm* first = OrderForm;
   ASSERT_EQ(order_log.size(), 1u);
   EXPECT_TRUE(order_log[0].reference_set);
-  EXPECT_TRUE(order_log[0].description_read);
+  EXPECT_TRUE(order_log[0].description_applied);
   EXPECT_EQ(order_log[0].main_form, nullptr);  // not before its creation has finished
   EXPECT_EQ(platform::Application->MainForm(), first);
 
@@ -292,12 +397,13 @@ class TThrowingForm;
 TThrowingForm* ThrowingForm = nullptr;
 std::function<void()> throw_in_handler;
 
+constexpr platform::image_description throwing_images[] = {
+    {.Name = "Image1", .OnMouseDown = "fail_mouse", .OnMouseUp = "count"},
+};
+
 class TThrowingForm : public platform::TForm {
  public:
-  TThrowingForm()
-      : TForm(
-            "object ThrowingForm: TThrowingForm\n  Caption = 'x'\n  OnCreate = fail\n"
-            "  object Image1: TImage\n    OnMouseDown = fail_mouse\n    OnMouseUp = count\n  end\nend\n") {
+  TThrowingForm() : TForm({.Caption = "x", .OnCreate = "fail", .Images = throwing_images}) {
     publish("Image1", Image1);
     publish("fail", platform::TNotifyEvent([](platform::TObject*) { throw_in_handler(); }));
     publish("fail_mouse", platform::TMouseEvent([](platform::TObject*, platform::TMouseButton, TShiftState,

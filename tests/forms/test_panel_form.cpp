@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -90,20 +91,31 @@ class PanelForm : public ::testing::Test {
 
 TEST_F(PanelForm, TheDescriptionShapesTheWindow) {
   create_form(good_picture());
-  EXPECT_EQ(window().name, "Form1");
   EXPECT_EQ(window().caption, "Yamaha Electone HC-2");
   EXPECT_EQ(window().outer, (platform::rect{192, 158, 192 + 728, 158 + 525}));
   EXPECT_EQ(window().color, platform::clBtnFace);
-  EXPECT_EQ(window().font.Name, "MS Sans Serif");
-  EXPECT_EQ(window().font.Height, -11);
-  EXPECT_EQ(window().font.Charset, 1);
-  EXPECT_FALSE(window().font.Bold || window().font.Italic || window().font.Underline || window().font.StrikeOut);
-  for (int bar : {0, 1}) EXPECT_TRUE(window().smooth[bar] && window().tracking[bar]) << bar;
+  const platform::TFont& font = Form1->Font();
+  EXPECT_EQ(font.Name, "MS Sans Serif");
+  EXPECT_EQ(font.Height, -11);
+  EXPECT_EQ(font.Color, platform::clWindowText);
+  EXPECT_EQ(font.Charset, platform::default_charset);
+  EXPECT_FALSE(font.Bold || font.Italic || font.Underline || font.StrikeOut);
+  // Both bars follow the thumb, and a step on either glides.
+  const platform::backend::clock::time_point now{};
+  for (const auto bar : {platform::backend::scroll_bar::horizontal, platform::backend::scroll_bar::vertical}) {
+    const int index = bar == platform::backend::scroll_bar::horizontal ? 0 : 1;
+    EXPECT_TRUE(window().tracking[index]) << index;
+    window().scroll(bar, platform::backend::scroll_action::step, 100, now);
+    EXPECT_EQ(window().scrolled[index], 0) << index;
+    EXPECT_TRUE(window().frames_wanted) << index;
+    window().frame(now + std::chrono::seconds(1));
+    EXPECT_EQ(window().scrolled[index], 100) << index;
+  }
   // starten: double buffering, the picture in 24 bits, the image sized to it at the origin.
   EXPECT_TRUE(window().double_buffered);
   EXPECT_EQ(Form1->Image1->Picture().Bitmap().PixelFormat(), platform::pf24bit);
   EXPECT_EQ(image().bounds, (platform::rect{0, 0, picture_width, picture_height}));
-  EXPECT_EQ(window().content(), (platform::rect{0, 0, picture_width, picture_height}));
+  EXPECT_EQ(window().content, (headless::Window::size{picture_width, picture_height}));
   EXPECT_GE(image().repainted_whole, 1);
   EXPECT_TRUE(headless::application().error_boxes.empty());
   ASSERT_EQ(controls.length(), 124);

@@ -46,7 +46,7 @@ TEST(Colors, RgbOfThePanelColours) {
 }
 
 TEST(ShiftState, IsASet) {
-  platform::TShiftState shift{platform::ssShift, platform::ssDouble};
+  const platform::TShiftState shift{platform::ssShift, platform::ssDouble};
   EXPECT_TRUE(shift.contains(platform::ssShift));
   EXPECT_TRUE(shift.contains(platform::ssDouble));
   EXPECT_FALSE(shift.contains(platform::ssCtrl));

@@ -1,7 +1,8 @@
 // The panel's real form on Qt's offscreen platform: its geometry and caption, the marks after
 // start, the road of presses and releases from Qt's window system to the panel rules, the
 // scroll bars, and the error box for a picture that cannot be loaded or a handler that fails.
-// The reading of form descriptions is tested without a window system in tests/forms.
+// The form's description and the core's decisions are tested without a window system in
+// tests/forms.
 //
 // Mouse input goes through Qt's window-system path (QTEST_QPA_MOUSE_HANDLING), so the mouse
 // capture on a press and the detection of double clicks are Qt's own.
@@ -107,7 +108,7 @@ class BoxCloser : public QObject {
     info.buttons = static_cast<int>(box->buttons().size());
     info.ok_button = box->button(QMessageBox::Ok) != nullptr;
     info.has_parent = box->parent() != nullptr;
-    info.form_visible = Form1 && Form1->Visible();
+    info.form_visible = Form1 && dynamic_cast<QWidget&>(Form1->window()).isVisible();
     seen.push_back(info);
     if (QAbstractButton* ok = box->button(QMessageBox::Ok))
       ok->click();
@@ -148,6 +149,8 @@ class WindowFormTest : public QObject {
   void show_form();
   platform::qt::FormWindow& window() { return dynamic_cast<platform::qt::FormWindow&>(Form1->window()); }
   QWidget& image() { return dynamic_cast<platform::qt::ImageWidget&>(Form1->Image1->view()); }
+  // The client area's width, scroll bars excluded.
+  int client_width() { return window().viewport()->width(); }
   // Scrolls so that picture pixel `at` is inside the client area.
   void reveal(QPoint at) { window().ensureVisible(at.x(), at.y(), 60, 60); }
   // What the window shows at picture pixel `at` (scrolled into view first).
@@ -240,8 +243,6 @@ void WindowFormTest::geometry_caption_and_scroll_bars() {
   QCOMPARE(window().frameGeometry(), QRect(192, 158, 728, 525));
   QCOMPARE(window().windowTitle(), QString("Yamaha Electone HC-2"));
   QCOMPARE(window().palette().color(QPalette::Window), QColor(240, 240, 240));
-  QCOMPARE(window().font().family(), QString("MS Sans Serif"));
-  QCOMPARE(window().font().pixelSize(), 11);
   QVERIFY(Form1->DoubleBuffered());
 
   // Image1 sits at the client origin with the picture's size, so client pixels are picture pixels.
@@ -253,8 +254,8 @@ void WindowFormTest::geometry_caption_and_scroll_bars() {
     QVERIFY(bar->isVisible());
     QVERIFY(bar->hasTracking());
   }
-  QCOMPARE(window().horizontalScrollBar()->maximum(), picture_width - Form1->ClientWidth());
-  QCOMPARE(window().verticalScrollBar()->maximum(), picture_height - Form1->ClientHeight());
+  QCOMPARE(window().horizontalScrollBar()->maximum(), picture_width - client_width());
+  QCOMPARE(window().verticalScrollBar()->maximum(), picture_height - window().viewport()->height());
 }
 
 void WindowFormTest::start_marks_every_button_but_the_widest_six() {
@@ -436,13 +437,13 @@ void WindowFormTest::only_a_left_press_captures_the_mouse() {
   // under the vertical scroll bar.
   const platform::rect& b = controls[58].button;
   const int middle = (b.left + b.right) / 2;
-  window().horizontalScrollBar()->setValue(middle - Form1->ClientWidth());
+  window().horizontalScrollBar()->setValue(middle - client_width());
   window().verticalScrollBar()->setValue(b.top - 50);
   const QPoint visible_part(b.left + 3, (b.top + b.bottom) / 2);
   press(visible_part, qbutton);
   QVERIFY(controls[58].lit);
   // Released over the scroll bar, at picture coordinates that lie inside 58's button.
-  const QPoint over_the_bar(Form1->ClientWidth() + 5, image().mapTo(&window(), visible_part).y());
+  const QPoint over_the_bar(client_width() + 5, image().mapTo(&window(), visible_part).y());
   const QScrollBar& bar = *window().verticalScrollBar();
   QVERIFY(QRect(bar.mapTo(&window(), QPoint(0, 0)), bar.size()).contains(over_the_bar));
   QVERIFY(b.right >= image().mapFrom(&window(), over_the_bar).x());
@@ -640,7 +641,7 @@ void WindowFormTest::exception_from_a_handler_is_shown_and_the_program_goes_on()
   QCOMPARE(closer.seen[0].text, QString("Range check error."));
   QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
   QVERIFY(!closer.seen[0].has_parent);
-  QVERIFY(Form1->Visible());
+  QVERIFY(window().isVisible());
 
   controls[4].group = 1;
   QTest::mouseClick(&image(), Qt::LeftButton, {}, centre(controls[4].button));
