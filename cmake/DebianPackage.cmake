@@ -1,8 +1,8 @@
 # The Debian package of what `cmake --install` installs, under /usr: `make package` runs
 # `cpack -G DEB` in the build folder and leaves build/panelview_<version>_<architecture>.deb.
 # Its dependencies are found from the programs by dpkg-shlibdeps (package dpkg-dev).
-# Included from packaging/CMakeLists.txt, after the install rules; PANEL_PACKAGE_MAINTAINER
-# is set there (the changelog names it too).
+# Included from packaging/CMakeLists.txt, after the install rules; the maintainer and the
+# home page are cmake/ProjectIdentity.cmake's.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME panelview)
@@ -10,7 +10,7 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "the panelview authors")
 set(CPACK_PACKAGE_CONTACT "${PANEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PANEL_PACKAGE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/panelview/panelview")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PANEL_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control panel of the Yamaha Electone HC-2 organ, operated with the mouse")
