@@ -11,7 +11,7 @@ set(CPACK_PACKAGE_VENDOR "the panelview authors")
 set(CPACK_PACKAGE_CONTACT "${PANEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PANEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PANEL_HOMEPAGE}")
-set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control panel of the Yamaha Electone HC-2 organ, operated with the mouse")
 # The long description as Debian shows it: lines of at most 79 characters, an empty line

@@ -25,7 +25,7 @@ field() { dpkg-deb --field "$package" "$1"; }
 check "package name" "$(field Package)" "panelview"
 check "version" "$(field Version)" "$version"
 check "architecture" "$(field Architecture)" "$architecture"
-check "section" "$(field Section)" "sound"
+check "section" "$(field Section)" "education"
 check "priority" "$(field Priority)" "optional"
 check_match "maintainer with an address" "$(field Maintainer)" '^[^<>]+ <[^@<>]+@[^@<>]+\.[a-z]+>$'
 check_match "a summary" "$(field Description | head -n1)" '^[a-z].{10,79}$'
