@@ -38,7 +38,7 @@ export XDG_RUNTIME_DIR="$scratch/runtime"
 if [[ $display_system == x11 ]]; then
   start_virtual_display "$scratch" 1280x1024x24
   wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
-  [[ -n "$wm_class" ]] || check "the entry names the window's class" "no StartupWMClass" "StartupWMClass"
+  check "the entry names a window class" "${wm_class:+StartupWMClass}" "StartupWMClass"
   # The launch feedback ends with a message to the root window (a _NET_STARTUP_INFO_BEGIN
   # client message) once the window is shown; xev reports such messages by their type.
   for launch_id in "" "panelview-test-1_TIME0"; do
