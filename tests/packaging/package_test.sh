@@ -77,6 +77,8 @@ check "the copyright file names the MIT (Expat) licence" \
 
 # lintian with its informational, experimental and pedantic tags: any tag fails the test.
 # (The package's overrides, each with its reason, are in packaging/debian/lintian-overrides.)
-lintian -I -E --pedantic "$package" >"$scratch/lintian.txt" 2>/dev/null || true
+# lintian's status then tells only whether lintian itself worked.
+lintian --fail-on none -I -E --pedantic "$package" >"$scratch/lintian.txt" 2>"$scratch/lintian_errors.txt" ||
+  { echo "FAIL lintian could not check the package:"; cat "$scratch/lintian_errors.txt"; exit 1; }
 check "lintian -I -E --pedantic reports no tag" "$(grep -E '^[A-Z]: ' "$scratch/lintian.txt" || true)" ""
 finish_checks
