@@ -8,8 +8,12 @@ CMAKE_FLAGS ?=
 DEVELOPER_FLAGS = -DBUILD_TESTING=ON -DPANEL_BENCHMARKS=ON
 test: DEVELOPER_FLAGS += -DPANEL_WARNINGS_AS_ERRORS=ON
 MAKEFLAGS += --no-print-directory
+# Where `make install` puts the programs and their files: PREFIX, inside DESTDIR when that is
+# set (a staging folder, as packagers use).
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps build test run bench fuzz screenshot package clean windows
+.PHONY: all deps build test run bench fuzz screenshot package clean windows install uninstall help
 
 all: build
 
@@ -63,6 +67,34 @@ screenshot: build
 # The Debian package of the release build: build/panelview_<version>_<architecture>.deb.
 package: build
 	@cd build && cpack -G DEB
+
+# The release build installed under $(DESTDIR)$(PREFIX). CMake's install manifest (which
+# `make package` and every other install of the build overwrite) is kept as the list of what
+# this install put there, for `make uninstall`.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+	@cp build/install_manifest.txt build/make_install_manifest.txt
+
+# Removes what the last `make install` installed (give it the same DESTDIR), and the
+# program's own folders.
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/make_install_manifest.txt -P packaging/uninstall.cmake
+
+help:
+	@echo "make build       the release build: both programs and the picture in build/bin/ (the default)"
+	@echo "make run         build, then open the panel window"
+	@echo "make test        build everything (release, sanitizers, fuzz, Windows) and run every test"
+	@echo "make bench       build, then run every benchmark"
+	@echo "make fuzz        run every fuzz target for FUZZ_SECONDS seconds (300)"
+	@echo "make screenshot  render the window after a few clicks into build/panel.png"
+	@echo "make package     build the Debian package build/panelview_<version>_<architecture>.deb"
+	@echo "make windows     cross-compile the 32-bit Windows programs into build-win32/bin/"
+	@echo "make install     install the release build under PREFIX (/usr/local), inside DESTDIR if set"
+	@echo "make uninstall   remove what the last make install installed"
+	@echo "make deps        install the Debian packages that building and testing need"
+	@echo "make clean       remove every build folder"
+	@echo "make all         the same as make build"
+	@echo "make help        this list"
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -1,8 +1,8 @@
 # The Debian package of what `cmake --install` installs, under /usr: `make package` runs
 # `cpack -G DEB` in the build folder and leaves build/panelview_<version>_<architecture>.deb.
 # Its dependencies are found from the programs by dpkg-shlibdeps (package dpkg-dev).
-# Included from packaging/CMakeLists.txt, after the install rules; PANEL_PACKAGE_MAINTAINER
-# is set there (the changelog names it too).
+# Included from packaging/CMakeLists.txt, after the install rules; the maintainer and the
+# home page are cmake/ProjectIdentity.cmake's.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME panelview)
@@ -10,8 +10,8 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "the panelview authors")
 set(CPACK_PACKAGE_CONTACT "${PANEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PANEL_PACKAGE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/panelview/panelview")
-set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PANEL_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control panel of the Yamaha Electone HC-2 organ, operated with the mouse")
 # The long description as Debian shows it: lines of at most 79 characters, an empty line
@@ -32,4 +32,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}")
+# What Debian's own tools would still do to the staged files (see the script).
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/debian/finish_package.cmake")
+set(CPACK_PANEL_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_PANEL_LINTIAN_OVERRIDES "${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides")
+set(CPACK_PANEL_PROGRAMS "")
+if(TARGET switchdump)
+  list(APPEND CPACK_PANEL_PROGRAMS "${CMAKE_INSTALL_BINDIR}/switchdump")
+endif()
+if(TARGET panelview)
+  list(APPEND CPACK_PANEL_PROGRAMS "${PANEL_PROGRAM_DIR}/panelview")
+endif()
 include(CPack)

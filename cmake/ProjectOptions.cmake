@@ -23,8 +23,26 @@ if(PANEL_FUZZ)
   target_link_options(project_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The hardening that Debian gives every package (dpkg-buildflags with hardening=+all): a
+# stack protector, the C library's checked variants of string and memory functions, indirect
+# branch checks on x86-64, format strings that cannot be used to attack, and relocations that
+# are resolved and then made read-only at start (RELRO with BIND_NOW). On in every build of
+# the programs, whoever runs CMake; not in the sanitizer and fuzz builds, which instrument the
+# code their own way, and not for Windows, whose programs are no ELF files.
+add_library(project_hardening INTERFACE)
+if(PANEL_HARDENING AND NOT PANEL_SANITIZE AND NOT PANEL_FUZZ AND NOT WIN32)
+  target_compile_options(project_hardening INTERFACE -fstack-protector-strong -Wformat -Werror=format-security)
+  # The checked functions need the optimiser's knowledge of object sizes: optimised builds only.
+  target_compile_definitions(project_hardening INTERFACE
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    target_compile_options(project_hardening INTERFACE -fcf-protection)
+  endif()
+  target_link_options(project_hardening INTERFACE LINKER:-z,relro LINKER:-z,now)
+endif()
+
 add_library(project_options INTERFACE)
-target_link_libraries(project_options INTERFACE project_warnings project_sanitizers)
+target_link_libraries(project_options INTERFACE project_warnings project_sanitizers project_hardening)
 
 # A program that users run: it lands in build/bin/.
 function(panel_add_program name)

@@ -30,9 +30,13 @@ packages=(
   clang $(clang_runtime)
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   libstb-dev mawk time
+  # zlib compresses the icon files.
+  zlib1g-dev
   # The desktop entry's and the metadata's validators, and what CPack and the package test
   # need (dpkg-shlibdeps in dpkg-dev, file, lintian).
   desktop-file-utils appstream dpkg-dev file lintian
+  # A headless Wayland compositor and Qt's Wayland plugin, for the window's app id.
+  weston qt6-wayland
 )
 
 missing=()

@@ -8,7 +8,8 @@
 # and still succeeds, and the Windows tests then report themselves as skipped.
 set -euo pipefail
 
-compiler_packages=(cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest file)
+# zlib: the native icon writer that the build runs compresses with it.
+compiler_packages=(cmake make g++ zlib1g-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest file)
 wine_packages=(wine wine32 xvfb xauth xdotool x11-utils imagemagick)
 
 missing_from() {

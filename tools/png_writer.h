@@ -1,7 +1,7 @@
 #pragma once
-// A small writer of PNG files with 8-bit RGBA pixels and no compression: the signature, the
-// header chunk, one data chunk whose zlib stream holds the rows in stored deflate blocks, and
-// the end chunk. The icon tool writes the desktop theme's icons with it.
+// A small writer of PNG files with 8-bit RGBA pixels: the signature, the header chunk, one
+// data chunk holding the rows compressed by zlib, and the end chunk. The icon tool writes the
+// desktop theme's icons with it.
 
 #include <cstdint>
 #include <filesystem>

@@ -87,8 +87,11 @@ int ReadOnlyFile::close() {
 }
 
 int prepare_standard_output() {
-  // A reader that goes away makes the next write fail with EPIPE instead of raising SIGPIPE.
+  // A reader that goes away makes the next write fail with EPIPE instead of raising SIGPIPE,
+  // and a file that reaches the size limit (ulimit -f) makes it fail with EFBIG instead of
+  // raising SIGXFSZ: either way the program reports the failure and ends with its number.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   // Closed or open only for reading: the system gives no number that says so (a closed one
   // gives EBADF, a read-only one none at all), so the run time's own stands for both.
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);

@@ -141,6 +141,8 @@ void QtApplication::start() {
   // Qt 6.6 and later paint through a thread pool of their own instead of the global one that
   // start_qt_threads() prepares; this keeps that painting in the window's own thread.
   qputenv("QT_NO_GUI_THREADPOOL", "1");
+  // The desktop entry that owns the window: Wayland's app id, which docks match to the entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral(PANEL_DESKTOP_FILE_NAME));
   application_ = std::make_unique<QApplication>(argc_, argv_);
   try {
     start_qt_threads();

@@ -61,6 +61,10 @@ extra=$(cd "$prefix/share/icons/hicolor" && find . -type f | grep -vxE '\./(16|3
 expect_line "Exec=\"$prefix/bin/panelview\""
 expect_line "Path=$prefix/share/panelview"
 expect_line "Icon=panelview"
+# The menu files it under Education and Music (it makes no sound), and software centres alike.
+expect_line "Categories=Education;Music;"
+[[ "$(grep -o '<category>[^<]*' "$prefix/$metadata" | sed 's/<category>//' | tr '\n' ';')" == "Education;Music;" ]] ||
+  fail "the metadata's categories are not the desktop entry's"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/$metadata" ||
   fail "the metadata does not launch $id.desktop"
 grep -q '<project_license>MIT</project_license>' "$prefix/$metadata" || fail "the metadata names no MIT licence"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the build (as `make package` does, but into a scratch folder)
-# and checks its control data, its exact contents, the stripped programs, the paths that the
-# launcher and the desktop entry name, and that lintian reports no error.
+# and checks its control data, its exact contents, the stripped and hardened programs, the
+# paths that the launcher and the desktop entry name, and that lintian, with every check and
+# remark it has, finds nothing to say.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source "$(dirname "$0")/../checks.sh"
-need_tools cpack dpkg-deb dpkg-shlibdeps lintian file
+need_tools cpack dpkg-deb dpkg-shlibdeps lintian file readelf
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
@@ -24,7 +25,7 @@ field() { dpkg-deb --field "$package" "$1"; }
 check "package name" "$(field Package)" "panelview"
 check "version" "$(field Version)" "$version"
 check "architecture" "$(field Architecture)" "$architecture"
-check "section" "$(field Section)" "sound"
+check "section" "$(field Section)" "education"
 check "priority" "$(field Priority)" "optional"
 check_match "maintainer with an address" "$(field Maintainer)" '^[^<>]+ <[^@<>]+@[^@<>]+\.[a-z]+>$'
 check_match "a summary" "$(field Description | head -n1)" '^[a-z].{10,79}$'
@@ -45,6 +46,7 @@ expected_files="./usr/bin/panelview
 ./usr/share/applications/io.github.panelview.panelview.desktop
 ./usr/share/doc/panelview/changelog.gz
 ./usr/share/doc/panelview/copyright
+./usr/share/lintian/overrides/panelview
 $(for size in 16 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x$size/apps/panelview.png"; done)
 ./usr/share/man/man1/panelview.1.gz
 ./usr/share/man/man1/switchdump.1.gz
@@ -57,6 +59,11 @@ check "owned by root" "$(dpkg-deb --contents "$package" | awk '{ print $2 }' | s
 dpkg-deb --extract "$package" "$scratch/root"
 for program in usr/bin/switchdump usr/libexec/panelview/panelview; do
   check_match "$program is a stripped program" "$(file -b "$scratch/root/$program")" '^ELF .*, stripped$'
+  # lintian checks the rest of the hardening (relocations read-only at start, fortified
+  # functions, position independence), but not the stack protector.
+  check "$program has the stack protector" \
+    "$(readelf --dyn-syms --wide "$scratch/root/$program" | grep -c ' UND __stack_chk_fail@')" "1"
+  check "$program keeps no compiler comment" "$(readelf -S --wide "$scratch/root/$program" | grep -c ' \.comment ')" "0"
 done
 check "the launcher starts the installed program" \
   "$(grep -c "^exec '/usr/libexec/panelview/panelview' \"\$@\"$" "$scratch/root/usr/bin/panelview")" "1"
@@ -68,12 +75,10 @@ check "the desktop entry's folder" "$(grep '^Path=' "$desktop_entry")" 'Path=/us
 check "the copyright file names the MIT (Expat) licence" \
   "$(grep -c '^License: Expat$' "$scratch/root/usr/share/doc/panelview/copyright")" "1"
 
-# lintian: errors fail the test; its warnings and remarks are shown.
-if lintian --fail-on error --display-info "$package" >"$scratch/lintian.txt" 2>&1; then
-  echo "ok   lintian reports no error"
-else
-  echo "FAIL lintian:"
-  failures=$((failures + 1))
-fi
-grep -E '^[EWIP]: ' "$scratch/lintian.txt" || true
+# lintian with its informational, experimental and pedantic tags: any tag fails the test.
+# (The package's overrides, each with its reason, are in packaging/debian/lintian-overrides.)
+# lintian's status then tells only whether lintian itself worked.
+lintian --fail-on none -I -E --pedantic "$package" >"$scratch/lintian.txt" 2>"$scratch/lintian_errors.txt" ||
+  { echo "FAIL lintian could not check the package:"; cat "$scratch/lintian_errors.txt"; exit 1; }
+check "lintian -I -E --pedantic reports no tag" "$(grep -E '^[A-Z]: ' "$scratch/lintian.txt" || true)" ""
 finish_checks

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the program's standard output goes.
-enum class Output { captured, dev_full, closed_pipe, closed, read_only };
+enum class Output { captured, dev_full, closed_pipe, closed, read_only, over_size_limit };
 // Whether the program runs without the power to read files that forbid it (root has it).
 enum class Permissions { as_is, without_override };
 
@@ -68,6 +69,13 @@ class SwitchdumpProgram : public testing::Test {
           close(pipe_ends[0]);
           break;
         case Output::read_only: target = open("/dev/null", O_RDONLY); break;
+        case Output::over_size_limit: {
+          // A file that may not grow beyond 4 bytes, smaller than the first line.
+          const rlimit limit = {4, 4};
+          if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(198);
+          target = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+          break;
+        }
         case Output::closed: close(STDOUT_FILENO); break;
       }
       if (target >= 0 && dup2(target, STDOUT_FILENO) < 0) _exit(198);
@@ -166,6 +174,7 @@ TEST_F(SwitchdumpProgram, OutputFailuresGiveTheErrorCode) {
   const std::vector<OutputFailure> failures = {
       {"disk full", Output::dev_full, 28},
       {"closed pipe", Output::closed_pipe, 32},
+      {"file size limit reached", Output::over_size_limit, 27},
       {"standard output closed", Output::closed, 105},
       {"standard output read-only", Output::read_only, 105},
   };

@@ -1,0 +1,75 @@
+# Who and what the program is, for everything that the build writes about it: the package,
+# the desktop entry, the AppStream metadata, the manual pages and the changelog. The version
+# is the project's own (project() in the top-level CMakeLists.txt); the date is that of the
+# sources, never the build's clock, so that a rebuild writes the same files.
+
+# The reverse-DNS name of the program: the desktop entry's and the metadata's file names and
+# the window's application id.
+set(PANEL_APPLICATION_ID "io.github.panelview.panelview")
+
+# Whoever packages the program sets these to their own addresses:
+#   cmake -S . -B build -DPANEL_PACKAGE_MAINTAINER="Name <address>" -DPANEL_HOMEPAGE=https://...
+set(PANEL_PACKAGE_MAINTAINER "The panelview authors <panelview@users.noreply.github.com>" CACHE STRING
+    "Maintainer of the package, as \"Name <address>\" (the package, its changelog and copyright file)")
+set(PANEL_HOMEPAGE "https://github.com/panelview/panelview" CACHE STRING
+    "The project's home page (the package, the AppStream metadata, the copyright file)")
+set(PANEL_SCREENSHOT_URL "https://raw.githubusercontent.com/panelview/panelview/main/docs/panel.png" CACHE STRING
+    "Address of the screenshot that software centres show (the AppStream metadata)")
+if(NOT PANEL_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "PANEL_PACKAGE_MAINTAINER must read \"Name <address>\", not \"${PANEL_PACKAGE_MAINTAINER}\"")
+endif()
+
+# The same addresses as XML text, for the metadata.
+function(panel_xml_text variable)
+  string(REPLACE "&" "&amp;" text "${${variable}}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  set(${variable}_XML "${text}" PARENT_SCOPE)
+endfunction()
+panel_xml_text(PANEL_HOMEPAGE)
+panel_xml_text(PANEL_SCREENSHOT_URL)
+
+# The date of the sources, in seconds since 1970: SOURCE_DATE_EPOCH when the environment sets
+# it (as Debian's package builds do), else the time of the last commit, else a fixed date (a
+# copy of the sources without their history).
+set(panel_fallback_date_epoch 1798027200)  # 2026-12-23 12:00:00 UTC
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(PANEL_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  set(PANEL_SOURCE_DATE_EPOCH "${panel_fallback_date_epoch}")
+  find_package(Git QUIET)
+  if(Git_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
+    execute_process(
+      COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" log -1 --format=%ct
+      OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
+      RESULT_VARIABLE git_status ERROR_QUIET)
+    execute_process(
+      COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" rev-parse --absolute-git-dir
+      OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(git_status EQUAL 0 AND commit_time MATCHES "^[0-9]+$")
+      set(PANEL_SOURCE_DATE_EPOCH "${commit_time}")
+    endif()
+    # A new commit (or a checkout of another one) configures the build again.
+    if(EXISTS "${git_dir}/logs/HEAD")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
+    endif()
+  endif()
+endif()
+if(NOT PANEL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not \"${PANEL_SOURCE_DATE_EPOCH}\"")
+endif()
+
+# The date in the forms that the files want: 2026-12-23 (metadata, manual pages) and
+# "Wed, 23 Dec 2026 12:00:00 +0000" (the changelog). string(TIMESTAMP) reads the time from
+# SOURCE_DATE_EPOCH, so the variable is set for the two calls and put back after them.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(panel_saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+endif()
+set(ENV{SOURCE_DATE_EPOCH} "${PANEL_SOURCE_DATE_EPOCH}")
+string(TIMESTAMP PANEL_SOURCE_DATE "%Y-%m-%d" UTC)
+string(TIMESTAMP PANEL_SOURCE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+if(DEFINED panel_saved_epoch)
+  set(ENV{SOURCE_DATE_EPOCH} "${panel_saved_epoch}")
+else()
+  unset(ENV{SOURCE_DATE_EPOCH})
+endif()

@@ -1,0 +1,21 @@
+# Run by CPack once the package's files are staged (CPACK_PRE_BUILD_SCRIPTS), for what Debian's
+# own tools do to every package and CPack does not:
+#   - the programs lose the .comment and .note sections as well (the compiler's name and
+#     version, which nothing reads), as dh_strip removes them;
+#   - lintian's overrides, with the reason for each, go where lintian looks, as dh_lintian
+#     puts them.
+# CPACK_PANEL_PROGRAMS names the programs relative to the prefix; CPACK_PANEL_OBJCOPY and
+# CPACK_PANEL_LINTIAN_OVERRIDES are set in cmake/DebianPackage.cmake.
+set(staged "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+foreach(program IN LISTS CPACK_PANEL_PROGRAMS)
+  execute_process(
+    COMMAND "${CPACK_PANEL_OBJCOPY}" --remove-section=.comment --remove-section=.note "${staged}/${program}"
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "objcopy could not remove the comment sections of ${program}")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY "${staged}/share/lintian/overrides")
+file(COPY_FILE "${CPACK_PANEL_LINTIAN_OVERRIDES}" "${staged}/share/lintian/overrides/${CPACK_PACKAGE_NAME}")
+file(CHMOD "${staged}/share/lintian/overrides/${CPACK_PACKAGE_NAME}"
+     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

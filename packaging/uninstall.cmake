@@ -1,0 +1,31 @@
+# Removes what an install put in place, from its install manifest (one installed file a line,
+# without DESTDIR, which is taken from the environment as the install took it), then the
+# program's own folders (those named panelview) where they are left empty. Folders that
+# other programs share (bin, the icon theme, the manual) stay.
+#   DESTDIR=... cmake -DMANIFEST=build/make_install_manifest.txt -P packaging/uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "${MANIFEST} is missing: there is no install to remove (make install writes it)")
+endif()
+file(STRINGS "${MANIFEST}" installed_files)
+set(own_folders "")
+foreach(installed IN LISTS installed_files)
+  set(file "$ENV{DESTDIR}${installed}")
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing: ${file}")
+    file(REMOVE "${file}")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  get_filename_component(folder_name "${folder}" NAME)
+  if(folder_name STREQUAL "panelview")
+    list(APPEND own_folders "${folder}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES own_folders)
+foreach(folder IN LISTS own_folders)
+  file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
+  if(IS_DIRECTORY "${folder}" AND NOT left)
+    message(STATUS "Removing: ${folder}")
+    file(REMOVE_RECURSE "${folder}")
+  endif()
+endforeach()
+file(REMOVE "${MANIFEST}")
