@@ -14,17 +14,19 @@ namespace {
 
 bool is_indexed(TPixelFormat format) { return format == pf1bit || format == pf4bit || format == pf8bit; }
 
-// A palette entry holds blue, green and red in the order a 24-bit row stores them.
-static_assert(sizeof(TRGBQuad) == 4);
+// A palette entry's colour as the four bytes that end with it: a free byte, then blue, green
+// and red in the order a 24-bit row stores them.
+using colour_bytes = std::array<std::uint8_t, 4>;
 
-// One row of `width` palette indices to B, G, R. Each pixel is one 4-byte copy of its palette
-// entry, whose fourth byte the next pixel overwrites; the last pixel copies only its three
-// bytes, so nothing after the row is touched.
-void convert_row(const std::uint8_t* in, std::uint8_t* out, std::size_t width,
-                 const std::array<TRGBQuad, 256>& colours) {
+// One row of `width` palette indices to B, G, R, from its last pixel back to its first, so that
+// the row may lie in the same buffer at or after its indices. Each pixel is one 4-byte copy
+// whose free first byte lands on the last byte of the pixel before it, which is written next;
+// the first pixel copies only its three bytes, so nothing before the row is touched.
+void convert_row_backwards(const std::uint8_t* in, std::uint8_t* out, std::size_t width,
+                           const std::array<colour_bytes, 256>& colours) {
   if (width == 0) return;
-  for (std::size_t x = 0; x + 1 < width; ++x) std::memcpy(out + 3 * x, &colours[in[x]], 4);
-  std::memcpy(out + 3 * (width - 1), &colours[in[width - 1]], 3);
+  for (std::size_t x = width - 1; x > 0; --x) std::memcpy(out + 3 * x - 1, colours[in[x]].data(), 4);
+  std::memcpy(out, colours[in[0]].data() + 1, 3);
 }
 
 }  // namespace
@@ -65,21 +67,26 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (format != pf24bit || !is_indexed(format_)) throw Exception("Invalid pixel format");
 
   // Each palette index becomes its colour; indices beyond the palette show black.
-  std::array<TRGBQuad, 256> colours{};
-  std::copy_n(palette_.begin(), std::min(palette_.size(), colours.size()), colours.begin());
+  std::array<colour_bytes, 256> colours{};
+  for (std::size_t i = 0; i < palette_.size() && i < colours.size(); ++i)
+    colours[i] = {0, palette_[i].blue, palette_[i].green, palette_[i].red};
 
+  // In place: the loader leaves room for the 24-bit rows behind the indices, so the pages that
+  // hold the indices take the first colours and no second buffer has to be mapped. Converted
+  // from the last row back, every row lands at or after where its indices are, and only on
+  // indices already converted.
+  const std::size_t index_stride = stride_;
   const std::size_t stride = row_bytes(width_, pf24bit);
   const auto width = static_cast<std::size_t>(width_);
-  pixel_buffer converted(stride * static_cast<std::size_t>(height_));
-  for (std::int32_t y = 0; y < height_; ++y) {
-    const std::uint8_t* source = ScanLine(y);
-    std::uint8_t* target = converted.data() + static_cast<std::size_t>(y) * stride;
-    convert_row(source, target, width, colours);
+  pixels_.resize(stride * static_cast<std::size_t>(height_));
+  for (std::int32_t y = height_ - 1; y >= 0; --y) {
+    const std::uint8_t* source = pixels_.data() + static_cast<std::size_t>(y) * index_stride;
+    std::uint8_t* target = pixels_.data() + static_cast<std::size_t>(y) * stride;
+    convert_row_backwards(source, target, width, colours);
     std::memset(target + 3 * width, 0, stride - 3 * width);  // the row's padding
   }
   format_ = pf24bit;
   stride_ = stride;
-  pixels_ = std::move(converted);
   palette_.clear();
   changed();
 }

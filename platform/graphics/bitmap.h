@@ -41,8 +41,9 @@ class TBitmap {
   bool Empty() const noexcept { return width_ == 0 || height_ == 0; }
 
   TPixelFormat PixelFormat() const noexcept { return format_; }
-  // Converts the pixels to `format`. Only pf24bit is a target, from an indexed format; a
-  // picture that already has `format` is left as it is, and any other change throws Exception.
+  // Converts the pixels to `format`, in place (growing the buffer if the room is not reserved).
+  // Only pf24bit is a target, from an indexed format; a picture that already has `format` is
+  // left as it is, and any other change throws Exception.
   void SetPixelFormat(TPixelFormat format);
 
   // Takes over pixels laid out as described above (format pf24bit or indexed) and, for the

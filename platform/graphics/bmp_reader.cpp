@@ -463,6 +463,9 @@ void decode_picture(byte_source& source, TBitmap& target) {
   const std::uint64_t data_bytes = source.size() - h.pixel_offset;  // from the pixels to the end
 
   pixel_buffer pixels;
+  // An indexed picture is converted to 24 bits as a rule, and the conversion works in place:
+  // room for it now (address space only, untouched until then) spares mapping a second buffer.
+  if (indexed) pixels.reserve(TBitmap::row_bytes(width, pf24bit) * static_cast<std::size_t>(height));
   if (h.compression == bi_rle8 || h.compression == bi_rle4) {
     const std::uint64_t stream_bytes = std::min(data_bytes, max_rle_stream_bytes(h));
     // A few bytes of codes can describe a huge picture; refuse one whose pixels are out of
