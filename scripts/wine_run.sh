@@ -2,7 +2,8 @@
 # Runs a Windows console program under Wine without a display, in the scratch Wine prefix
 # PREFIX (set up on first use), and exits with the program's own exit code:
 #   wine_run.sh PREFIX PROGRAM.exe [ARGUMENT...]
-# Exits 77 (which CTest reports as skipped) after saying so when Wine is not installed.
+# Exits 77 (which CTest reports as skipped) after saying so when Wine is not installed. The
+# Windows build runs its test programs through it (CMAKE_CROSSCOMPILING_EMULATOR).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/wine_env.sh"
