@@ -18,4 +18,10 @@ case $? in
   *) exit 2 ;;
 esac
 unset DISPLAY WAYLAND_DISPLAY
-exec wine "$@"
+# The processes of Wine's session that a program starts (its services) keep the program's
+# standard error open for as long as the prefix's server runs, and CTest would wait for them.
+# So the program's standard error goes to a file, copied out when it ends; its standard output
+# comes as it is written.
+errors=$(mktemp)
+trap 'cat "$errors" >&2; rm -f "$errors"' EXIT
+wine "$@" 2>"$errors"
