@@ -47,6 +47,20 @@ wait_for_colour() {
   until [[ "$(colours_at "$1" "$2")" == "$3" ]] || ((SECONDS >= deadline)); do grab; done
 }
 click_window() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
+# Clicks just outside one of control 4's edges, then control 15, and waits until control 15's
+# lamp shows SENTINEL (it switches on and off); control 4 must still be unlit. Then clicks the
+# first screen pixel inside that edge, which must light control 4.
+#   click_across_edge OUTSIDE EDGE OUTSIDE_X OUTSIDE_Y INSIDE_X INSIDE_Y SENTINEL
+click_across_edge() {
+  click_window "$3" "$4"
+  click_window $button_15
+  wait_for_colour "$lamp_15_x" "$lamp_15_y" "$7"
+  check "scale $scale: a click $1 misses control 4" \
+    "$([[ "$(colours_at "$lamp_4_x" "$lamp_4_y")" != "$red" ]] && echo yes || echo no)" "yes"
+  click_window "$5" "$6"
+  wait_for_colour "$lamp_4_x" "$lamp_4_y" "$red"
+  check "scale $scale: a click on the $2 lights control 4" "$(colours_at "$lamp_4_x" "$lamp_4_y")" "$red"
+}
 
 red=255,0,0
 white=255,255,255
@@ -78,14 +92,7 @@ for scale in 1.25 1.5 2; do
     "$([[ "$above_edge" != "$grey" ]] && echo yes || echo no)" "yes"
   check "scale $scale: the first screen pixel of the top edge shows the grey mark" "$on_top_edge" "$grey"
 
-  click_window "$(at 473 -1)" "$middle_y"
-  click_window $button_15  # lights control 15
-  wait_for_colour "$lamp_15_x" "$lamp_15_y" "$red"
-  check "scale $scale: a click left of the edge misses control 4" \
-    "$([[ "$(colours_at "$lamp_4_x" "$lamp_4_y")" != "$red" ]] && echo yes || echo no)" "yes"
-  click_window "$(at 473)" "$middle_y"
-  wait_for_colour "$lamp_4_x" "$lamp_4_y" "$red"
-  check "scale $scale: a click on the left edge lights control 4" "$(colours_at "$lamp_4_x" "$lamp_4_y")" "$red"
+  click_across_edge "left of the edge" "left edge" "$(at 473 -1)" "$middle_y" "$(at 473)" "$middle_y" "$red"
   # The lamp (487, 57, 508, 62) is red on exactly the screen pixels that show it.
   check "scale $scale: the lamp's edges on the screen" \
     "$(colours_at "$(at 487)" "$lamp_4_y" "$(at 508 -1)" "$lamp_4_y" "$lamp_4_x" "$(at 57)" "$lamp_4_x" "$(at 62 -1)")" \
@@ -97,14 +104,7 @@ for scale in 1.25 1.5 2; do
 
   click_window "$(at 570)" "$middle_y"  # control 5 takes the light
   wait_for_colour "$lamp_4_x" "$lamp_4_y" "$white"
-  click_window "$middle_x" "$(at 100 -1)"
-  click_window $button_15  # puts control 15 out
-  wait_for_colour "$lamp_15_x" "$lamp_15_y" "$white"
-  check "scale $scale: a click above the top edge misses control 4" \
-    "$([[ "$(colours_at "$lamp_4_x" "$lamp_4_y")" != "$red" ]] && echo yes || echo no)" "yes"
-  click_window "$middle_x" "$(at 100)"
-  wait_for_colour "$lamp_4_x" "$lamp_4_y" "$red"
-  check "scale $scale: a click on the top edge lights control 4" "$(colours_at "$lamp_4_x" "$lamp_4_y")" "$red"
+  click_across_edge "above the top edge" "top edge" "$middle_x" "$(at 100 -1)" "$middle_x" "$(at 100)" "$white"
   check "scale $scale: nothing on standard output" "$(cat "$scratch/console.txt")" ""
 
   kill "$panel_pid" 2>/dev/null || true
