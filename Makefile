@@ -13,6 +13,15 @@ MAKEFLAGS += --no-print-directory
 PREFIX ?= /usr/local
 DESTDIR ?=
 
+# How each build folder is configured: the release build, the unit tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer (no Qt), the fuzz targets (clang), and the
+# 32-bit Windows build (MinGW-w64).
+CONFIGURE_build = cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS) $(CMAKE_FLAGS)
+CONFIGURE_build-asan = cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEL_SANITIZE=ON -DPANEL_WITH_QT=OFF $(DEVELOPER_FLAGS)
+CONFIGURE_build-fuzz = CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON $(DEVELOPER_FLAGS)
+CONFIGURE_build-win32 = cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS)
+TEST_FOLDERS = build build-asan build-fuzz build-win32
+
 .PHONY: all deps build test run bench fuzz screenshot package clean windows install uninstall help
 
 all: build
@@ -22,29 +31,29 @@ deps:
 
 # Release build; the programs and the panel picture land in build/bin/.
 build: deps
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE_build) >/dev/null
 	@cmake --build build -j $(JOBS)
 
-# The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer (no Qt),
-# the fuzz targets briefly, then every test of the release build.
-test: build
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEL_SANITIZE=ON -DPANEL_WITH_QT=OFF $(DEVELOPER_FLAGS) >/dev/null
-	@cmake --build build-asan -j $(JOBS)
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON $(DEVELOPER_FLAGS) >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
-	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
-	ctest --test-dir build --output-on-failure -j $(JOBS)
-	ctest --test-dir build-win32 --output-on-failure -j $(JOBS)
+# Every test of every build folder. The four folders are built side by side, sharing JOBS
+# jobs, then tested side by side (the fuzz targets for 20 s each, the Windows programs under
+# Wine); each folder's test report comes in one piece when its tests have ended.
+test: deps
+	@bash scripts/windows_deps.sh
+	@$(MAKE) -j $(JOBS) DEVELOPER_FLAGS="$(DEVELOPER_FLAGS)" $(addprefix compile-,$(TEST_FOLDERS))
+	@$(MAKE) -j 4 --output-sync=target $(addprefix check-,$(TEST_FOLDERS))
 
-# `make test` builds the Windows programs too, and runs their tests under Wine last.
-test: windows
+compile-%:
+	@$(CONFIGURE_$*) >/dev/null
+	+@cmake --build $*
+
+check-%:
+	ctest --test-dir $* --output-on-failure -j $(JOBS)
 
 # The 32-bit Windows build (MinGW-w64): panelview.exe, switchdump.exe and the picture in
 # build-win32/bin/, and the Windows tests that `make test` runs under Wine.
 windows:
 	@bash scripts/windows_deps.sh
-	@cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS) >/dev/null
+	@$(CONFIGURE_build-win32) >/dev/null
 	@cmake --build build-win32 -j $(JOBS)
 
 run: build
@@ -67,6 +76,10 @@ screenshot: build
 # The Debian package of the release build: build/panelview_<version>_<architecture>.deb.
 package: build
 	@cd build && cpack -G DEB
+
+clean:
+	rm -rf build build-asan build-fuzz
+	rm -rf build-win32
 
 # The release build installed under $(DESTDIR)$(PREFIX). CMake's install manifest (which
 # `make package` and every other install of the build overwrite) is kept as the list of what

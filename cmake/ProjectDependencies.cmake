@@ -2,6 +2,11 @@
 # switched on: Qt Widgets for the panel window, GoogleTest and Qt Test for the tests (CTest's
 # BUILD_TESTING), Google Benchmark for the benchmarks (PANEL_BENCHMARKS).
 
+# The fuzz build needs clang and nothing else.
+if(PANEL_FUZZ)
+  return()
+endif()
+
 if(PANEL_WITH_QT)
   set(panel_qt_components Widgets)
   if(BUILD_TESTING)
@@ -14,7 +19,25 @@ if(PANEL_WITH_QT)
   endif()
 endif()
 
-if(BUILD_TESTING)
+if(BUILD_TESTING AND CMAKE_CROSSCOMPILING)
+  # GoogleTest from Debian's source package (googletest), built with the cross compiler; its
+  # libraries have the same names (GTest::gtest, GTest::gtest_main) as the installed package's.
+  set(PANEL_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest's sources, for the Windows build")
+  if(NOT EXISTS "${PANEL_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
+    message(FATAL_ERROR "GoogleTest's sources were not found in ${PANEL_GOOGLETEST_SOURCE_DIR}. "
+                        "scripts/windows_deps.sh installs them; -DBUILD_TESTING=OFF builds without the tests.")
+  endif()
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory("${PANEL_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+
+  # The test programs run under Wine (scripts/wine_run.sh), all in one scratch prefix of this
+  # build, set up by the first test that needs it.
+  set(PANEL_WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/wine_run.sh" "${PANEL_WINE_PREFIX}")
+  endif()
+elseif(BUILD_TESTING)
   find_package(GTest)
   if(NOT GTest_FOUND)
     message(FATAL_ERROR "GoogleTest was not found. scripts/deps.sh installs it; "
@@ -23,7 +46,10 @@ if(BUILD_TESTING)
   include(GoogleTest)
 endif()
 
-if(PANEL_BENCHMARKS AND NOT PANEL_SANITIZE)
+# The benchmarks measure the Linux programs as they ship: neither under the sanitizers nor in
+# the Windows build.
+if(PANEL_BENCHMARKS AND NOT PANEL_SANITIZE AND NOT WIN32)
+  set(PANEL_WITH_BENCHMARKS ON)
   find_package(benchmark)
   if(NOT benchmark_FOUND)
     message(FATAL_ERROR "Google Benchmark was not found. scripts/deps.sh installs it; "

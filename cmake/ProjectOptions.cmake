@@ -51,16 +51,40 @@ function(panel_add_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PANEL_BIN_DIR}")
 endfunction()
 
-# A GoogleTest program, one per test file, its cases registered with CTest.
-#   panel_add_gtest(NAME SOURCES a.cpp ... LIBS lib ...)
+# A GoogleTest program, one per test file:
+#   panel_add_gtest(NAME SOURCES a.cpp ... LIBS lib ... [ENVIRONMENT VAR=value]
+#                   [POSIX_ONLY Suite.Case ...])
+# In a native build each case is a CTest test of its own. A cross build runs the program whole
+# under its emulator (Wine) as the one CTest test NAME, since starting Wine costs far more than
+# a case. A program, or one of its cases, that exits 77 has been skipped (no Wine, no data
+# folder) and is reported so. POSIX_ONLY names the cases of a shared test file that only apply
+# to POSIX: the Windows build leaves them out and compiles the calls they make against
+# tests/windows/posix_test_stand_ins.h.
 function(panel_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT;POSIX_ONLY" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE project_options GTest::gtest GTest::gtest_main ${ARG_LIBS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  # A case that hangs fails after two minutes instead of holding up the whole run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests" PROPERTIES TIMEOUT 120)
+  set(tests_dir "${CMAKE_BINARY_DIR}/tests")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${tests_dir}")
+  set(properties SKIP_RETURN_CODE 77)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(NOT CMAKE_CROSSCOMPILING)
+    # A case that hangs fails after two minutes instead of holding up the whole run.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${tests_dir}"
+      PROPERTIES TIMEOUT 120 ${properties})
+    return()
+  endif()
+  set(filter "")
+  if(ARG_POSIX_ONLY)
+    list(JOIN ARG_POSIX_ONLY ":" left_out)
+    set(filter "--gtest_filter=-${left_out}")
+    target_compile_options(${name} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/windows/posix_test_stand_ins.h")
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${filter} WORKING_DIRECTORY "${tests_dir}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ${properties})
 endfunction()
 
 # A Google Benchmark program; `make bench` runs every build/bench/bench_* program.
@@ -96,4 +120,26 @@ function(panel_add_fuzzer name)
   add_test(NAME ${target}
     COMMAND ${target} -max_total_time=${ARG_SECONDS} -print_final_stats=1
             "-artifact_prefix=${CMAKE_BINARY_DIR}/artifacts/" ${corpora})
+endfunction()
+
+# A program that the build runs on the build machine (drawing the picture, writing the icons):
+#   panel_add_host_tool(NAME SOURCES a.cpp ... LIBS lib ... [DEFINITIONS NAME=value ...])
+# A native build compiles it. A cross build takes it from its host build (cmake/HostTools.cmake),
+# a native build of the same tree in <build>/host, where the tool has the same place as here.
+function(panel_add_host_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  if(CMAKE_CROSSCOMPILING)
+    file(RELATIVE_PATH folder "${CMAKE_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
+    set(tool "${PANEL_HOST_BINARY_DIR}/${folder}/${name}")
+    add_executable(${name} IMPORTED GLOBAL)
+    # It runs on this machine as it is, not under the emulator of the cross build's programs.
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${tool}" CROSSCOMPILING_EMULATOR "")
+    add_dependencies(${name} host_tools)
+    set_property(GLOBAL APPEND PROPERTY PANEL_HOST_TOOL_NAMES ${name})
+    set_property(GLOBAL APPEND PROPERTY PANEL_HOST_TOOL_FILES "${tool}")
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE project_options ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  endif()
 endfunction()

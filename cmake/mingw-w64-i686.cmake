@@ -16,6 +16,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# SSE2 for floating point and vectorised loops: every x86 processor since 2001 has it, and
+# every Windows since Windows 8 requires it.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+
 # Console subsystem (the compiler's default for an executable), static run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -mconsole")
 # The static run time brings its own debugging sections along; a release build leaves them out.

@@ -2,7 +2,8 @@
 # Runs a Windows console program under Wine without a display, in the scratch Wine prefix
 # PREFIX (set up on first use), and exits with the program's own exit code:
 #   wine_run.sh PREFIX PROGRAM.exe [ARGUMENT...]
-# Exits 77 (which CTest reports as skipped) after saying so when Wine is not installed.
+# Exits 77 (which CTest reports as skipped) after saying so when Wine is not installed. The
+# Windows build runs its test programs through it (CMAKE_CROSSCOMPILING_EMULATOR).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/wine_env.sh"
@@ -17,4 +18,10 @@ case $? in
   *) exit 2 ;;
 esac
 unset DISPLAY WAYLAND_DISPLAY
-exec wine "$@"
+# The processes of Wine's session that a program starts (its services) keep the program's
+# standard error open for as long as the prefix's server runs, and CTest would wait for them.
+# So the program's standard error goes to a file, copied out when it ends; its standard output
+# comes as it is written.
+errors=$(mktemp)
+trap 'cat "$errors" >&2; rm -f "$errors"' EXIT
+wine "$@" 2>"$errors"

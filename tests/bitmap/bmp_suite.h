@@ -1,18 +1,29 @@
 #pragma once
-// The public suite of test pictures that lies beside the repository: where it is, and the
-// pictures of one of its folders (good, questionable, bad).
+// The public suite of test pictures: where it is, and the pictures of one of its folders
+// (good, questionable, bad). Where the suite is missing, a program that includes this says so
+// in one line and exits 77 before its first case, which CTest reports as skipped.
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace bmp_test {
 
-// The suite's folder, passed in by the build; the tests skip when it is not there.
-inline std::filesystem::path suite_folder() { return BMPSUITE_DIR; }
+// The suite's folder, from the environment variable PANEL_BMPSUITE_DIR, which CTest sets from
+// the build's cache variable of the same name.
+inline std::filesystem::path suite_folder() {
+  const char* folder = std::getenv("PANEL_BMPSUITE_DIR");
+  return folder ? folder : "";
+}
 
-inline bool suite_present() { return std::filesystem::is_directory(suite_folder() / "g"); }
+inline bool suite_present() {
+  return !suite_folder().empty() && std::filesystem::is_directory(suite_folder() / "g");
+}
 
 // The .bmp files of `folder` ("g", "q" or "b"), sorted by name.
 inline std::vector<std::filesystem::path> suite_pictures(const std::string& folder) {
@@ -22,5 +33,18 @@ inline std::vector<std::filesystem::path> suite_pictures(const std::string& fold
   std::sort(pictures.begin(), pictures.end());
   return pictures;
 }
+
+// Runs before the first case: every case needs the suite.
+class SuiteRequired : public testing::Environment {
+ public:
+  void SetUp() override {
+    if (suite_present()) return;
+    std::printf("The picture suite is not in \"%s\" (PANEL_BMPSUITE_DIR): its tests are skipped.\n",
+                suite_folder().string().c_str());
+    std::exit(77);
+  }
+};
+
+inline testing::Environment* const suite_required = testing::AddGlobalTestEnvironment(new SuiteRequired);
 
 }  // namespace bmp_test

@@ -28,14 +28,12 @@ std::string load(const std::filesystem::path& path) {
 }
 
 TEST(BmpSuite, EveryGoodPictureLoads) {
-  if (!bmp_test::suite_present()) GTEST_SKIP() << "the picture suite is not beside the repository";
   const auto pictures = bmp_test::suite_pictures("g");
   EXPECT_FALSE(pictures.empty());
   for (const auto& path : pictures) EXPECT_EQ(load(path), "") << path.filename();
 }
 
 TEST(BmpSuite, QuestionableAndBadPicturesLoadOrGiveOneOfTheMessages) {
-  if (!bmp_test::suite_present()) GTEST_SKIP() << "the picture suite is not beside the repository";
   const std::set<std::string> allowed{"", "Bitmap image is not valid", "Stream read error"};
   for (const std::string folder : {"q", "b"}) {
     const auto pictures = bmp_test::suite_pictures(folder);

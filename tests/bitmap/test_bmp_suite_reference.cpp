@@ -27,7 +27,6 @@ std::map<std::string, std::string> renderings() {
 }
 
 TEST(BmpSuiteReference, EveryGoodPictureMatchesItsRenderingExactly) {
-  if (!bmp_test::suite_present()) GTEST_SKIP() << "the picture suite is not beside the repository";
   const auto expected = renderings();
   ASSERT_FALSE(expected.empty());
   for (const auto& path : bmp_test::suite_pictures("g")) {

@@ -2,7 +2,10 @@
 # At display scales that are not 1, a click must hit the picture pixel that the screen shows
 # there. For each scale the panel runs on a virtual X display of its own; the script clicks the
 # screen pixels on either side of control 4's left edge (picture x 473) and top edge (picture
-# y 100), and reads control 4's lamp and the button's grey mark back from screenshots.
+# y 100), and reads control 4's lamp and the button's grey mark back from grabs of the window.
+# It waits for what each click shows instead of for a fixed time. A click that must miss is
+# followed by a click on control 15, a stand-alone button elsewhere: events are handled in
+# order, so once its lamp has changed, the click before it has been handled and painted too.
 #   pointer_at_scales.sh PANELVIEW PICTURE
 set -euo pipefail
 program=$(realpath "$1")
@@ -17,60 +20,91 @@ start_virtual_display "$scratch" 3000x2200x24
 cp "$picture" "$scratch/HC-2.bmp"
 cd "$scratch"
 
-
 # The first screen pixel (from the window's corner) that shows picture pixel P at scale S.
 # Qt rounds a screen position to the nearest picture pixel, so P is hit from the screen pixels
 # whose positions d have (P - 1/2) * S <= d < (P + 1/2) * S, and must be shown on exactly those:
 # the first is ceil((P - 1/2) * S).
 first_screen_pixel() { awk -v p="$1" -v s="$2" 'BEGIN { d = (p - 0.5) * s; i = int(d); if (i < d) i++; print i }'; }
 
+shot="$scratch/shot.ppm"
+grab() { import -window "$window" "$shot"; }
+# colours_at X Y [X Y ...]: the colours of those pixels of the last grab (from the window's
+# corner), as "r,g,b" each, separated by spaces.
+colours_at() {
+  local format="" x y
+  while (($# >= 2)); do
+    x=$1 y=$2
+    shift 2
+    format+="%[fx:int(255*p{$x,$y}.r)],%[fx:int(255*p{$x,$y}.g)],%[fx:int(255*p{$x,$y}.b)] "
+  done
+  convert "$shot" -format "${format% }" info:
+}
+# Grabs the window until its pixel (X, Y) shows COLOUR, for up to ten seconds (a busy machine
+# may paint late); the last grab stays in $shot for the checks that follow.
+wait_for_colour() {
+  local deadline=$((SECONDS + 10))
+  grab
+  until [[ "$(colours_at "$1" "$2")" == "$3" ]] || ((SECONDS >= deadline)); do grab; done
+}
+click_window() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
+# Clicks just outside one of control 4's edges, then control 15, and waits until control 15's
+# lamp shows SENTINEL (it switches on and off); control 4 must still be unlit. Then clicks the
+# first screen pixel inside that edge, which must light control 4.
+#   click_across_edge OUTSIDE EDGE OUTSIDE_X OUTSIDE_Y INSIDE_X INSIDE_Y SENTINEL
+click_across_edge() {
+  click_window "$3" "$4"
+  click_window $button_15
+  wait_for_colour "$lamp_15_x" "$lamp_15_y" "$7"
+  check "scale $scale: a click $1 misses control 4" \
+    "$([[ "$(colours_at "$lamp_4_x" "$lamp_4_y")" != "$red" ]] && echo yes || echo no)" "yes"
+  click_window "$5" "$6"
+  wait_for_colour "$lamp_4_x" "$lamp_4_y" "$red"
+  check "scale $scale: a click on the $2 lights control 4" "$(colours_at "$lamp_4_x" "$lamp_4_y")" "$red"
+}
+
 red=255,0,0
+white=255,255,255
 grey=128,128,128
 for scale in 1.25 1.5 2; do
   QT_SCALE_FACTOR=$scale "$program" >"$scratch/console.txt" 2>"$scratch/qt_messages.txt" &
   panel_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
   [[ -n "$window" ]] || { echo "FAIL the panel window did not appear at scale $scale"; exit 1; }
-  sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  screen_x() { echo $((X + $(first_screen_pixel "$1" "$scale") + ${2:-0})); }
-  screen_y() { echo $((Y + $(first_screen_pixel "$1" "$scale") + ${2:-0})); }
-  shot="$scratch/shot.png"
-  colour_at() {  # colour_at SCREEN_X SCREEN_Y
-    convert "$shot" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
-  }
-  lamp_4() { sleep 0.3; import -window root "$shot"; colour_at "$(screen_x 497)" "$(screen_y 59)"; }
-  click_screen() { xdotool mousemove "$1" "$2" click 1; sleep 0.15; }
+  # The window's pixel that shows picture pixel P, plus an offset.
+  at() { echo $(($(first_screen_pixel "$1" "$scale") + ${2:-0})); }
+  middle_x=$(at 499)
+  middle_y=$(at 114)
+  lamp_4_x=$(at 497)
+  lamp_4_y=$(at 59)
+  lamp_15_x=$(at 290)
+  lamp_15_y=$(at 61)
+  button_15="$(at 292) $(at 117)"
 
-  import -window root "$shot"
-  middle_y=$(screen_y 114)
-  middle_x=$(screen_x 499)
+  # The start-up marks the buttons grey: once control 4's mark shows, the window is drawn.
+  wait_for_colour "$middle_x" "$middle_y" "$grey"
+  read -r left_of_edge on_edge above_edge on_top_edge \
+    <<<"$(colours_at "$(at 473 -1)" "$middle_y" "$(at 473)" "$middle_y" "$middle_x" "$(at 100 -1)" "$middle_x" "$(at 100)")"
   check "scale $scale: the screen pixel left of the edge shows the picture" \
-    "$([[ "$(colour_at "$(screen_x 473 -1)" "$middle_y")" != "$grey" ]] && echo yes || echo no)" "yes"
-  check "scale $scale: the first screen pixel of the edge shows the grey mark" \
-    "$(colour_at "$(screen_x 473)" "$middle_y")" "$grey"
+    "$([[ "$left_of_edge" != "$grey" ]] && echo yes || echo no)" "yes"
+  check "scale $scale: the first screen pixel of the edge shows the grey mark" "$on_edge" "$grey"
   check "scale $scale: the screen pixel above the top edge shows the picture" \
-    "$([[ "$(colour_at "$middle_x" "$(screen_y 100 -1)")" != "$grey" ]] && echo yes || echo no)" "yes"
-  check "scale $scale: the first screen pixel of the top edge shows the grey mark" \
-    "$(colour_at "$middle_x" "$(screen_y 100)")" "$grey"
+    "$([[ "$above_edge" != "$grey" ]] && echo yes || echo no)" "yes"
+  check "scale $scale: the first screen pixel of the top edge shows the grey mark" "$on_top_edge" "$grey"
 
-  click_screen "$(screen_x 473 -1)" "$middle_y"
-  check "scale $scale: a click left of the edge misses control 4" "$([[ "$(lamp_4)" != "$red" ]] && echo yes || echo no)" "yes"
-  click_screen "$(screen_x 473)" "$middle_y"
-  check "scale $scale: a click on the left edge lights control 4" "$(lamp_4)" "$red"
+  click_across_edge "left of the edge" "left edge" "$(at 473 -1)" "$middle_y" "$(at 473)" "$middle_y" "$red"
   # The lamp (487, 57, 508, 62) is red on exactly the screen pixels that show it.
-  lamp_y=$(screen_y 59)
-  lamp_x=$(screen_x 497)
   check "scale $scale: the lamp's edges on the screen" \
-    "$(colour_at "$(screen_x 487 -1)" "$lamp_y") $(colour_at "$(screen_x 487)" "$lamp_y") $(colour_at "$(screen_x 508 -1)" "$lamp_y") $(colour_at "$lamp_x" "$(screen_y 57)") $(colour_at "$lamp_x" "$(screen_y 62 -1)")" \
-    "$(colour_at "$(screen_x 487 -1)" "$lamp_y") $red $red $red $red"
+    "$(colours_at "$(at 487)" "$lamp_4_y" "$(at 508 -1)" "$lamp_4_y" "$lamp_4_x" "$(at 57)" "$lamp_4_x" "$(at 62 -1)")" \
+    "$red $red $red $red"
+  read -r beyond_left beyond_right beyond_top beyond_bottom \
+    <<<"$(colours_at "$(at 487 -1)" "$lamp_4_y" "$(at 508)" "$lamp_4_y" "$lamp_4_x" "$(at 57 -1)" "$lamp_4_x" "$(at 62)")"
   check "scale $scale: no red beyond the lamp" \
-    "$([[ "$(colour_at "$(screen_x 487 -1)" "$lamp_y")" != "$red" && "$(colour_at "$(screen_x 508)" "$lamp_y")" != "$red" && "$(colour_at "$lamp_x" "$(screen_y 57 -1)")" != "$red" && "$(colour_at "$lamp_x" "$(screen_y 62)")" != "$red" ]] && echo yes || echo no)" "yes"
-  click_screen "$(screen_x 570)" "$middle_y"  # control 5 takes the light
-  click_screen "$middle_x" "$(screen_y 100 -1)"
-  check "scale $scale: a click above the top edge misses control 4" "$([[ "$(lamp_4)" != "$red" ]] && echo yes || echo no)" "yes"
-  click_screen "$middle_x" "$(screen_y 100)"
-  check "scale $scale: a click on the top edge lights control 4" "$(lamp_4)" "$red"
+    "$([[ "$beyond_left" != "$red" && "$beyond_right" != "$red" && "$beyond_top" != "$red" && "$beyond_bottom" != "$red" ]] && echo yes || echo no)" "yes"
+
+  click_window "$(at 570)" "$middle_y"  # control 5 takes the light
+  wait_for_colour "$lamp_4_x" "$lamp_4_y" "$white"
+  click_across_edge "above the top edge" "top edge" "$middle_x" "$(at 100 -1)" "$middle_x" "$(at 100)" "$white"
   check "scale $scale: nothing on standard output" "$(cat "$scratch/console.txt")" ""
 
   kill "$panel_pid" 2>/dev/null || true

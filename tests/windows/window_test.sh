@@ -10,7 +10,10 @@
 #   window_test.sh WINEPREFIX PANELVIEW.exe PICTURE WINDOW_PROBE.exe [DPI]
 # DPI sets the desktop's scale (96 is 100 %, 144 is 150 %): the window's designed size, its
 # frame and its scroll bars grow with it, the picture stays one screen pixel per picture pixel,
-# and every click still hits what it shows. Exits 77 (skipped) when Wine is not installed.
+# and every click still hits what it shows. The scale is the prefix's, and the probe sees every
+# window of it: two of these tests must not share a prefix at the same time (CTest lets them
+# take turns); other programs may run in it beside them. Exits 77 (skipped) when Wine is not
+# installed.
 set -uo pipefail
 prefix=$1
 program=$2
@@ -37,8 +40,6 @@ scratch=$(mktemp -d)
 source "$here/../../scripts/virtual_display.sh"
 clean_up_on_exit "$scratch"
 start_virtual_display "$scratch" 2048x1536x24 || exit 1
-# Wine's own processes of this prefix (its server, the desktop) go with the test.
-trap 'wineserver -k 2>/dev/null; clean_up' EXIT
 
 caption='Yamaha Electone HC-2'
 probe() { wine "$probe_program" "$@" 2>/dev/null | tr -d '\r'; }
