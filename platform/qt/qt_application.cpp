@@ -124,8 +124,11 @@ void start_qt_threads() {
 }  // namespace
 
 backend::Application& backend::application() {
-  static qt::QtApplication instance;
-  return instance;
+  // Never destroyed: when Qt loses its display connection it ends the process with exit()
+  // from inside the message loop, and a QApplication destroyed by exit's handlers while its
+  // loop is still running crashes. On the normal way out stop() ends Qt.
+  static qt::QtApplication* const instance = new qt::QtApplication;
+  return *instance;
 }
 
 namespace qt {
