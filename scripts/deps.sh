@@ -27,6 +27,8 @@ packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
+  # The X protocol's event layout, for the windows that another X client destroys.
+  libxcb1-dev
   clang $(clang_runtime)
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   libstb-dev mawk time

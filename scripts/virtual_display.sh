@@ -52,3 +52,11 @@ wait_for_program_end() {
   wait "$panel_pid" || panel_status=$?
   panel_pid=""
 }
+
+# close_program WINDOW
+# Destroys the program's window WINDOW as another client would (the program takes it for a
+# close by the user), then waits for the program to end as wait_for_program_end does.
+close_program() {
+  xdotool windowclose "$1" 2>/dev/null || true
+  wait_for_program_end
+}

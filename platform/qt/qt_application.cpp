@@ -144,6 +144,7 @@ void QtApplication::start() {
   // start_qt_threads() prepares; this keeps that painting in the window's own thread.
   qputenv("QT_NO_GUI_THREADPOOL", "1");
   application_ = std::make_unique<QApplication>(argc_, argv_);
+  application_->installNativeEventFilter(&destroyed_windows_);
   try {
     start_qt_threads();
     reserve_.reset(new (std::nothrow) char[window_system_reserve]);
