@@ -65,10 +65,13 @@ for row in "empty|$bundled_pixel|the bundled picture" "own|0,0,255|the user's ow
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
   box=$(xdotool search --onlyvisible --name '^panelview$' 2>/dev/null | head -n1 || true)
   check "from $folder: the window opens without an error box" "${window:+window}|$box" "window|"
-  [[ -n "$window" ]] && check "from $folder: it shows $what" "$(picture_pixel "$window" 5 5)" "$expected"
-  kill "$panel_pid" 2>/dev/null || true
-  wait "$panel_pid" 2>/dev/null || true
-  panel_pid=""
+  if [[ -n "$window" ]]; then
+    check "from $folder: it shows $what" "$(picture_pixel "$window" 5 5)" "$expected"
+    close_program "$window"
+    check "from $folder: closing the window ends it" "$panel_status" 0
+  else
+    stop_program
+  fi
   # Qt may say things on standard error; the program itself writes nothing.
   check "from $folder: nothing on standard output" "$(cat "$scratch/console.txt")" ""
 done

@@ -51,9 +51,10 @@ lamp_answers_click() {
 }
 
 # Runs the program once under `limit` (MiB, or "none") and sets `result` to what became of
-# it; a program still running is left in panel_pid.
+# it; a program still running is left in panel_pid, and its window, if one shows, in `window`.
 outcome_at() {
-  local limit=$1 folder="$scratch/limit-$1" status window box seen_box=""
+  local limit=$1 folder="$scratch/limit-$1" status box seen_box=""
+  window=""
   mkdir "$folder"
   cp "$picture" "$folder/HC-2.bmp"
   (
@@ -98,15 +99,13 @@ outcome_at() {
   result="${seen_box}hangs: no window, no box and no end"
 }
 
-stop_program() {
-  [[ -n "$panel_pid" ]] || return 0
-  kill "$panel_pid" 2>/dev/null || true
-  wait "$panel_pid" 2>/dev/null || true
-  panel_pid=""
-}
-
 for limit in "${limits[@]}"; do
   outcome_at "$limit"
+  # A window that shows must end the program when it is closed, short of memory or not.
+  if [[ -n "$panel_pid" && -n "$window" ]]; then
+    close_program "$window"
+    [[ "$panel_status" == 0 ]] || result="$result, but closing it gave status $panel_status"
+  fi
   stop_program
   case "$result" in
     works | "box, then the window" | "failed: "* | "box, then failed: "* | "not loaded") echo "ok   limit $limit MiB: $result" ;;

@@ -73,9 +73,8 @@ for scale in 1.25 1.5 2; do
   check "scale $scale: a click on the top edge lights control 4" "$(lamp_4)" "$red"
   check "scale $scale: nothing on standard output" "$(cat "$scratch/console.txt")" ""
 
-  kill "$panel_pid" 2>/dev/null || true
-  wait "$panel_pid" 2>/dev/null || true
-  panel_pid=""
+  close_program "$window"
+  check "scale $scale: closing the window ends the program" "$panel_status" 0
 done
 
 finish_checks
