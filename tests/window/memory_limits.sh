@@ -6,7 +6,8 @@
 #   box      the error box appears (a window titled with the program's name), and once it is
 #            closed, the window appears (what failed is missing from it) or the program ends
 #            as below;
-#   failed   the program ends with a failing status and a line on standard output.
+#   failed   the program ends with a failing status and a line on standard output: "Out of
+#            memory.", or Qt's line for a window system that could not start.
 # Below the limit at which the system can even load the program, the loader refuses it
 # (status 127, its reason on standard error): that is reported as "not loaded" and accepted,
 # since no line of the program runs.
@@ -26,6 +27,7 @@ clean_up_on_exit "$scratch"
 start_virtual_display "$scratch" 1600x1200x24
 
 red=255,0,0
+no_platform="This application failed to start because no Qt platform plugin could be initialized."
 # Control 4: its button (473,100)-(525,129) and its lamp (487,57)-(508,62), in picture pixels,
 # which start at the client area's top-left corner.
 button_x=499 button_y=114
@@ -108,7 +110,8 @@ for limit in "${limits[@]}"; do
   fi
   stop_program
   case "$result" in
-    works | "box, then the window" | "failed: "* | "box, then failed: "* | "not loaded") echo "ok   limit $limit MiB: $result" ;;
+    works | "box, then the window" | "not loaded" | "failed: Out of memory." | "box, then failed: Out of memory." | \
+      "failed: $no_platform"*) echo "ok   limit $limit MiB: $result" ;;
     *)
       echo "FAIL limit $limit MiB: $result"
       sed 's/^/       stderr: /' "$scratch/limit-$limit/stderr.txt" | head -n 5
