@@ -129,8 +129,11 @@ int ReadOnlyFile::close() {
 }
 
 int prepare_standard_output() {
-  // A reader that goes away makes the next write fail with EPIPE instead of raising SIGPIPE.
+  // A reader that goes away makes the next write fail with EPIPE instead of raising SIGPIPE,
+  // and a write past the file-size limit (ulimit -f) fails with EFBIG instead of raising
+  // SIGXFSZ: each is a failed write like any other.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   // Closed or open only for reading: the system gives no number that says so (a closed one
   // gives EBADF, a read-only one none at all), so the run time's own stands for both.
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
