@@ -32,9 +32,9 @@ packages=(
   clang $(clang_runtime)
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   libstb-dev mawk time
-  # The desktop entry's and the metadata's validators, and what CPack and the package test
-  # need (dpkg-shlibdeps in dpkg-dev, file, lintian).
-  desktop-file-utils appstream dpkg-dev file lintian
+  # The desktop entry's and the metadata's validators, GLib's launcher of desktop entries
+  # (gio), and what CPack and the package test need (dpkg-shlibdeps in dpkg-dev, file, lintian).
+  desktop-file-utils appstream libglib2.0-bin dpkg-dev file lintian
 )
 
 missing=()
