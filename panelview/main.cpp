@@ -7,6 +7,7 @@
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
 #include "panelview/resources/panelview_icon.h"
+#include "platform/core/exception.h"
 #include "platform/forms/forms.h"
 
 int main() {
@@ -20,8 +21,8 @@ int main() {
     platform::Application->SetIcon(panelview::main_icon.picture());
     platform::Application->CreateForm(Unit1::Form1);
     platform::Application->Run();
-  } catch (const std::exception& error) {
-    std::cout << platform::error_box_text(error.what()) << std::endl;
+  } catch (...) {
+    std::cout << platform::error_box_text(platform::handled_exception_message()) << std::endl;
     exit_code = 1;
   }
   // The modules' finalization: the panel state first, then the forms with their pictures.

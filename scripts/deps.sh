@@ -27,14 +27,16 @@ packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
+  # The X protocol's event layout, for the windows that another X client destroys.
+  libxcb1-dev
   clang $(clang_runtime)
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   libstb-dev mawk time
   # zlib compresses the icon files.
   zlib1g-dev
-  # The desktop entry's and the metadata's validators, and what CPack and the package test
-  # need (dpkg-shlibdeps in dpkg-dev, file, lintian).
-  desktop-file-utils appstream dpkg-dev file lintian
+  # The desktop entry's and the metadata's validators, GLib's launcher of desktop entries
+  # (gio), and what CPack and the package test need (dpkg-shlibdeps in dpkg-dev, file, lintian).
+  desktop-file-utils appstream libglib2.0-bin dpkg-dev file lintian
   # A headless Wayland compositor and Qt's Wayland plugin, for the window's app id.
   weston qt6-wayland
 )

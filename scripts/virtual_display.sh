@@ -28,3 +28,35 @@ start_virtual_display() {
   [[ -s "$work/display" ]] || { echo "Xvfb did not start"; return 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
 }
+
+# stop_program: kills the program (panel_pid) if it was started, and waits for its end.
+stop_program() {
+  [[ -n "$panel_pid" ]] || return 0
+  kill "$panel_pid" 2>/dev/null || true
+  wait "$panel_pid" 2>/dev/null || true
+  panel_pid=""
+}
+
+# wait_for_program_end [SECONDS]
+# Waits up to SECONDS (default 10) for the program (panel_pid) to end and sets panel_status to
+# its exit status, or to "still running" when it did not end (it is killed then).
+wait_for_program_end() {
+  local tenths=$((${1:-10} * 10))
+  while ((tenths-- > 0)) && kill -0 "$panel_pid" 2>/dev/null; do sleep 0.1; done
+  if kill -0 "$panel_pid" 2>/dev/null; then
+    panel_status="still running"
+    stop_program
+    return
+  fi
+  panel_status=0
+  wait "$panel_pid" || panel_status=$?
+  panel_pid=""
+}
+
+# close_program WINDOW
+# Destroys the program's window WINDOW as another client would (the program takes it for a
+# close by the user), then waits for the program to end as wait_for_program_end does.
+close_program() {
+  xdotool windowclose "$1" 2>/dev/null || true
+  wait_for_program_end
+}

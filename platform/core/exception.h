@@ -4,6 +4,7 @@
 // one into a message box or an error line.
 
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -28,6 +29,21 @@ class EOutOfMemory : public Exception {
  public:
   EOutOfMemory() : Exception("Out of memory") {}
 };
+
+// Inside a catch block: the message a user is shown for the exception being handled. Memory
+// that could not be had is EOutOfMemory's, whoever raised std::bad_alloc (new, a container);
+// anything that is no std::exception is an unknown exception.
+inline std::string handled_exception_message() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return EOutOfMemory().Message();
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "An unknown exception";
+  }
+}
 
 // Throws ERangeError unless 0 <= index < size; returns the index as a size.
 inline std::size_t checked_index(std::int64_t index, std::size_t size) {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <iostream>
-#include <new>
 
+#include "platform/core/exception.h"
 #include "platform/forms/forms.h"
 #include "platform/os/files.h"
 
@@ -70,16 +70,6 @@ void TApplication::ShowException(const std::exception& error) {
   backend::application().show_error_box(Title(), text);
 }
 
-void TApplication::HandleException() {
-  try {
-    throw;
-  } catch (const std::bad_alloc&) {
-    ShowException(EOutOfMemory());
-  } catch (const std::exception& error) {
-    ShowException(error);
-  } catch (...) {
-    ShowException(Exception("An unknown exception"));
-  }
-}
+void TApplication::HandleException() { ShowException(Exception(handled_exception_message())); }
 
 }  // namespace platform

@@ -125,8 +125,11 @@ void start_qt_threads() {
 }  // namespace
 
 backend::Application& backend::application() {
-  static qt::QtApplication instance;
-  return instance;
+  // Never destroyed: when Qt loses its display connection it ends the process with exit()
+  // from inside the message loop, and a QApplication destroyed by exit's handlers while its
+  // loop is still running crashes. On the normal way out stop() ends Qt.
+  static qt::QtApplication* const instance = new qt::QtApplication;
+  return *instance;
 }
 
 namespace qt {
@@ -144,6 +147,7 @@ void QtApplication::start() {
   // The desktop entry that owns the window: Wayland's app id, which docks match to the entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(PANEL_DESKTOP_FILE_NAME));
   application_ = std::make_unique<QApplication>(argc_, argv_);
+  application_->installNativeEventFilter(&destroyed_windows_);
   try {
     start_qt_threads();
     reserve_.reset(new (std::nothrow) char[window_system_reserve]);

@@ -9,6 +9,7 @@
 #include <QIcon>
 
 #include "platform/forms/backend.h"
+#include "platform/qt/destroyed_window_watch.h"
 
 namespace platform::qt {
 
@@ -35,6 +36,7 @@ class QtApplication final : public backend::Application {
   int argc_ = 1;
   std::string program_;
   char* argv_[2] = {nullptr, nullptr};
+  DestroyedWindowWatch destroyed_windows_;  // installed in the application, so made before it
   std::unique_ptr<QApplication> application_;
   // Address space held back from start until the window system needs it: when the window is
   // shown, or when the error box must tell that memory ran out.

@@ -29,7 +29,7 @@ class InputFile : public ByteSource {
   ~InputFile() override;
 
   // Opens `name` for reading; a folder cannot be opened (the system's error for it: EISDIR on
-  // POSIX), and the open never waits for the writer of a named pipe.
+  // POSIX). A named pipe is opened as any reader opens one: the open waits for its writer.
   void open(const char* name, CodeAddress at);
   // Closes the file.
   void close(CodeAddress at);

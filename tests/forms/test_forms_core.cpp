@@ -460,6 +460,16 @@ TEST_P(Exceptions, AreShownInTheErrorBoxAndTheProgramGoesOn) {
   EXPECT_EQ(ThrowingForm->releases, 1);
 }
 
+// A program's main block writes what leaves it with the same text as the box.
+TEST_P(Exceptions, HaveTheSameTextOutsideAnyForm) {
+  try {
+    GetParam().raise();
+    ADD_FAILURE() << "nothing was thrown";
+  } catch (...) {
+    EXPECT_EQ(platform::error_box_text(platform::handled_exception_message()), GetParam().shown);
+  }
+}
+
 TEST(ErrorBoxText, AddsAFullStopUnlessTheMessageEndsWithOne) {
   const std::pair<std::string, std::string> cases[] = {
       {"Stream read error", "Stream read error."}, {"Done.", "Done."}, {"", "."}, {"Why?", "Why?."}, {"...", "..."}};

@@ -1,27 +1,42 @@
 #!/usr/bin/env bash
 # The installed command `panelview` starts the program in the current folder when that holds
-# an "HC-2.bmp" of the user's own, and in the folder of the bundled picture when it does not.
+# an "HC-2.bmp" of the user's own, and in the folder of the bundled picture when it does not;
+# the command and the desktop entry work whatever characters the installation prefix holds.
 # First with a stand-in for the program that reports where it was started (every case, cheap),
 # then with the real program on a virtual X display, reading the picture from a screenshot.
 #   installed_command_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/../checks.sh"
-need_tools Xvfb xdotool import convert
+need_tools Xvfb xdotool import convert desktop-file-validate gio
 scratch=$(mktemp -d)
 source "$(dirname "$0")/../../scripts/virtual_display.sh"
 clean_up_on_exit "$scratch"
-# A space in the prefix: the launcher must quote the paths it names.
-prefix="$scratch/install prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
-program="$prefix/libexec/panelview/panelview"
-bundled="$prefix/share/panelview"
 
+# Prefixes that a shell, or a desktop entry's reader, takes apart unless the launcher and the
+# entry quote the paths they name. The last holds them all, and the rest of the test uses it.
+prefixes=("with space" "o'neil" 'cost $HOME' 'say "hi"' 'back`tick`' "all: ' \$x \"q\" \`b\` ;&<>*?#()~")
+entry=share/applications/io.github.panelview.panelview.desktop
+for i in "${!prefixes[@]}"; do
+  name=${prefixes[$i]}
+  prefix="$scratch/prefix-$i/$name"
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+  program="$prefix/libexec/panelview/panelview"
+  bundled="$prefix/share/panelview"
+  # The stand-in prints its folder and arguments and ends with status 7.
+  mv "$program" "$program.real"
+  printf '#!/bin/sh\necho "$PWD|$*"\nexit 7\n' >"$program"
+  chmod +x "$program"
 
-# The stand-in prints its folder and arguments and ends with status 7.
-mv "$program" "$program.real"
-printf '#!/bin/sh\necho "$PWD|$*"\nexit 7\n' >"$program"
-chmod +x "$program"
+  status=0
+  output=$(cd / && "$prefix/bin/panelview" one "two words") || status=$?
+  check "prefix $name: the command starts the program in the bundled folder" "$output $status" "$bundled|one two words 7"
+  check "prefix $name: desktop-file-validate accepts the entry" "$(desktop-file-validate "$prefix/$entry" 2>&1)" ""
+  # GLib's reader of desktop entries: the entry's Exec and Path as a desktop runs them.
+  check "prefix $name: the desktop entry starts the command in the bundled folder" \
+    "$(cd / && gio launch "$prefix/$entry" 2>&1)" "$bundled|"
+done
+
 mkdir -p "$scratch/empty" "$scratch/own" "$scratch/linked" "$scratch/folder/HC-2.bmp" "$scratch/bin"
 touch "$scratch/own/HC-2.bmp" "$scratch/empty/hc-2.bmp"
 ln -s "$scratch/nowhere.bmp" "$scratch/linked/HC-2.bmp"
@@ -65,10 +80,13 @@ for row in "empty|$bundled_pixel|the bundled picture" "own|0,0,255|the user's ow
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
   box=$(xdotool search --onlyvisible --name '^panelview$' 2>/dev/null | head -n1 || true)
   check "from $folder: the window opens without an error box" "${window:+window}|$box" "window|"
-  [[ -n "$window" ]] && check "from $folder: it shows $what" "$(picture_pixel "$window" 5 5)" "$expected"
-  kill "$panel_pid" 2>/dev/null || true
-  wait "$panel_pid" 2>/dev/null || true
-  panel_pid=""
+  if [[ -n "$window" ]]; then
+    check "from $folder: it shows $what" "$(picture_pixel "$window" 5 5)" "$expected"
+    close_program "$window"
+    check "from $folder: closing the window ends it" "$panel_status" 0
+  else
+    stop_program
+  fi
   # Qt may say things on standard error; the program itself writes nothing.
   check "from $folder: nothing on standard output" "$(cat "$scratch/console.txt")" ""
 done

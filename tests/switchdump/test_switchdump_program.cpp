@@ -23,8 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the program's standard output goes.
-enum class Output { captured, dev_full, closed_pipe, closed, read_only, over_size_limit };
+// Where the program's standard output goes: size_limited is captured under a file-size limit
+// (ulimit -f) of size_limit bytes.
+enum class Output { captured, size_limited, dev_full, closed_pipe, closed, read_only };
+constexpr rlim_t size_limit = 12;
 // Whether the program runs without the power to read files that forbid it (root has it).
 enum class Permissions { as_is, without_override };
 
@@ -60,8 +62,13 @@ class SwitchdumpProgram : public testing::Test {
     const pid_t child = fork();
     if (child == 0) {
       if (chdir(folder_.c_str()) != 0) _exit(198);
+      if (output == Output::size_limited) {
+        const rlimit limit{size_limit, size_limit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(198);
+      }
       int target = -1;
       switch (output) {
+        case Output::size_limited:
         case Output::captured: target = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); break;
         case Output::dev_full: target = open("/dev/full", O_WRONLY); break;
         case Output::closed_pipe:
@@ -69,13 +76,6 @@ class SwitchdumpProgram : public testing::Test {
           close(pipe_ends[0]);
           break;
         case Output::read_only: target = open("/dev/null", O_RDONLY); break;
-        case Output::over_size_limit: {
-          // A file that may not grow beyond 4 bytes, smaller than the first line.
-          const rlimit limit = {4, 4};
-          if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(198);
-          target = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-          break;
-        }
         case Output::closed: close(STDOUT_FILENO); break;
       }
       if (target >= 0 && dup2(target, STDOUT_FILENO) < 0) _exit(198);
@@ -173,12 +173,12 @@ TEST_F(SwitchdumpProgram, OutputFailuresGiveTheErrorCode) {
   // The error line itself cannot be written to such an output; the exit code still tells.
   const std::vector<OutputFailure> failures = {
       {"disk full", Output::dev_full, 28},
+      {"file size limit", Output::size_limited, 27},
       {"closed pipe", Output::closed_pipe, 32},
-      {"file size limit reached", Output::over_size_limit, 27},
       {"standard output closed", Output::closed, 105},
       {"standard output read-only", Output::read_only, 105},
   };
-  write_input("h\n12:34\n56:78\n");
+  write_input("h\n12:34\n56:78\n");  // 20 bytes of output
   for (const OutputFailure& failure : failures) {
     EXPECT_EQ(run(failure.output).exit_code, failure.exit_code) << failure.name;
   }

@@ -30,9 +30,10 @@ if [[ -n "$box" ]]; then
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
   check "the window opens after the box" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
 fi
-kill "$panel_pid" 2>/dev/null || true
-wait "$panel_pid" 2>/dev/null || true
-panel_pid=""
+if [[ -n "${window:-}" ]]; then
+  close_program "$window"
+  check "closing the window after the box ends the program" "$panel_status" 0
+fi
 # Qt's own messages may reach standard error; the program itself writes nothing.
 check "nothing on standard output without the picture" "$(cat "$scratch/console.txt")" ""
 
@@ -113,5 +114,7 @@ check "lamp 58 still lit" "$(pixel 1127 418)" "$red"
 check "button 59 keeps the picture's look" "$([[ "$(pixel 1207 465)" != "$grey" ]] && echo yes || echo no)" "yes"
 check "nothing on standard output" "$(cat "$scratch/console.txt")" ""
 check "the program still runs" "$(kill -0 "$panel_pid" 2>/dev/null && echo yes || echo no)" "yes"
+close_program "$window"
+check "closing the window ends the program" "$panel_status" 0
 
 finish_checks

@@ -6,7 +6,8 @@
 #   box      the error box appears (a window titled with the program's name), and once it is
 #            closed, the window appears (what failed is missing from it) or the program ends
 #            as below;
-#   failed   the program ends with a failing status and a line on standard output.
+#   failed   the program ends with a failing status and a line on standard output: "Out of
+#            memory.", or Qt's line for a window system that could not start.
 # Below the limit at which the system can even load the program, the loader refuses it
 # (status 127, its reason on standard error): that is reported as "not loaded" and accepted,
 # since no line of the program runs.
@@ -26,6 +27,7 @@ clean_up_on_exit "$scratch"
 start_virtual_display "$scratch" 1600x1200x24
 
 red=255,0,0
+no_platform="This application failed to start because no Qt platform plugin could be initialized."
 # Control 4: its button (473,100)-(525,129) and its lamp (487,57)-(508,62), in picture pixels,
 # which start at the client area's top-left corner.
 button_x=499 button_y=114
@@ -51,9 +53,10 @@ lamp_answers_click() {
 }
 
 # Runs the program once under `limit` (MiB, or "none") and sets `result` to what became of
-# it; a program still running is left in panel_pid.
+# it; a program still running is left in panel_pid, and its window, if one shows, in `window`.
 outcome_at() {
-  local limit=$1 folder="$scratch/limit-$1" status window box seen_box=""
+  local limit=$1 folder="$scratch/limit-$1" status box seen_box=""
+  window=""
   mkdir "$folder"
   cp "$picture" "$folder/HC-2.bmp"
   (
@@ -98,18 +101,17 @@ outcome_at() {
   result="${seen_box}hangs: no window, no box and no end"
 }
 
-stop_program() {
-  [[ -n "$panel_pid" ]] || return 0
-  kill "$panel_pid" 2>/dev/null || true
-  wait "$panel_pid" 2>/dev/null || true
-  panel_pid=""
-}
-
 for limit in "${limits[@]}"; do
   outcome_at "$limit"
+  # A window that shows must end the program when it is closed, short of memory or not.
+  if [[ -n "$panel_pid" && -n "$window" ]]; then
+    close_program "$window"
+    [[ "$panel_status" == 0 ]] || result="$result, but closing it gave status $panel_status"
+  fi
   stop_program
   case "$result" in
-    works | "box, then the window" | "failed: "* | "box, then failed: "* | "not loaded") echo "ok   limit $limit MiB: $result" ;;
+    works | "box, then the window" | "not loaded" | "failed: Out of memory." | "box, then failed: Out of memory." | \
+      "failed: $no_platform"*) echo "ok   limit $limit MiB: $result" ;;
     *)
       echo "FAIL limit $limit MiB: $result"
       sed 's/^/       stderr: /' "$scratch/limit-$limit/stderr.txt" | head -n 5

@@ -107,9 +107,8 @@ for scale in 1.25 1.5 2; do
   click_across_edge "above the top edge" "top edge" "$middle_x" "$(at 100 -1)" "$middle_x" "$(at 100)" "$white"
   check "scale $scale: nothing on standard output" "$(cat "$scratch/console.txt")" ""
 
-  kill "$panel_pid" 2>/dev/null || true
-  wait "$panel_pid" 2>/dev/null || true
-  panel_pid=""
+  close_program "$window"
+  check "scale $scale: closing the window ends the program" "$panel_status" 0
 done
 
 finish_checks

@@ -44,9 +44,12 @@ start_virtual_display "$scratch" 1600x1200x24
 panel_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
 check "the window opens" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
-kill "$panel_pid" 2>/dev/null || true
-wait "$panel_pid" 2>/dev/null || true
-panel_pid=""
+if [[ -n "$window" ]]; then
+  close_program "$window"
+  check "closing the window ends the program" "$panel_status" 0
+else
+  stop_program
+fi
 check "nothing on standard output with a display" "$(cat "$scratch/stdout.txt")" ""
 
 finish_checks

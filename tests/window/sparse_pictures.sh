@@ -63,14 +63,15 @@ open_with() {
       [[ "$corner" == "$3" ]] && break
     done
     check "$name: the picture's pixel shows in the corner" "$corner" "$3"
-    # Closing the window's connection ends the program, and time reports its peak.
-    xdotool windowkill "$window"
+    # Closing the window ends the program, and time reports its peak.
+    close_program "$window"
+    check "$name: the program ends when its window is closed" "$panel_status" 0
   else
     kill "$panel_pid" 2>/dev/null || true
+    wait "$panel_pid" 2>/dev/null || true
+    panel_pid=""
     echo "     its console said:" && cat "$folder/console.txt"
   fi
-  wait "$panel_pid" 2>/dev/null || true
-  panel_pid=""
   local peak_kib
   peak_kib=$(tail -n1 "$folder/peak.txt" 2>/dev/null || true)
   echo "     $name: peak memory $peak_kib KiB"

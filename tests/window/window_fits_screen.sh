@@ -24,15 +24,15 @@ while read -r screen scale place size; do
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
   if [[ -z "$window" ]]; then
     check "$screen at scale $scale: the window appears" "no" "yes"
+    stop_program
   else
     sleep 0.3
     eval "$(xdotool getwindowgeometry --shell "$window")"
     check "$screen at scale $scale: place" "$X,$Y" "$place"
     check "$screen at scale $scale: size" "${WIDTH}x$HEIGHT" "$size"
+    close_program "$window"
+    check "$screen at scale $scale: closing the window ends the program" "$panel_status" 0
   fi
-  kill "$panel_pid" 2>/dev/null || true
-  wait "$panel_pid" 2>/dev/null || true
-  panel_pid=""
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
