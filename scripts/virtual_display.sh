@@ -22,6 +22,9 @@ clean_up() {
 start_virtual_display() {
   local work=$1 screen=$2
   shift 2
+  # The file of an earlier display of this folder goes first: the new Xvfb truncates it only
+  # once it has started, and until then the old number would still be read from it.
+  rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$work/display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
