@@ -2,7 +2,6 @@
 
 #include "platform/qt/qt_application.h"
 
-#include <QAccessible>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSemaphore>
@@ -13,6 +12,10 @@
 #include <memory>
 #include <new>
 #include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>  // mallopt
+#endif
 
 #include "platform/core/exception.h"
 #include "platform/forms/forms.h"
@@ -43,14 +46,41 @@ void handle_message(QtMsgType type, const QMessageLogContext& context, const QSt
   std::_Exit(1);
 }
 
-// Qt starts threads of its own the first time it needs them, and then waits for them without
-// a time limit: the raster painter hands fills of more than about a hundred rows and the
-// conversion of large images to its global thread pool, and the accessibility bridge, which
-// every widget with text asks whether a screen reader listens, talks to the desktop through a
-// D-Bus thread. When such a thread cannot be started (the address space is used up), the wait
-// never ends: a window that never paints, an error box that never appears. So the program
-// starts them all while it starts, keeps them for its whole run, and stops with an error
-// instead when they cannot be had.
+// Short of address space (ulimit -v), Qt and the C library fail in ways that the program
+// cannot catch: a wait without a time limit for a thread that never started, a crash or an
+// abort on an allocation that failed. The measures below keep the program out of them; the
+// memory-limit test (tests/window/memory_limits.sh) shows each of them needed on Qt 6.4.
+
+// With glibc, each thread that allocates gets an arena of its own, and each arena takes 64 MiB
+// of address space at once. Under an address-space limit the arenas of Qt's threads leave
+// almost nothing at some limits, and the next small allocation fails where nothing handles
+// it: GLib aborts, Qt's X11 plugin gives up inside QApplication's constructor and waits for
+// its own event thread forever. One arena serves every thread instead: besides the window's
+// own, Qt's threads allocate little. (Measured on Qt 6.4; this turns on glibc, not on the Qt
+// version.)
+void use_one_malloc_arena() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+// The room that the program's own allocations at start (the picture, its conversion) must
+// leave to the window system, which does not survive running out: Qt's X11 plugin writes a
+// window's icon into memory it did not check it got, a backing store that cannot be had
+// crashes Qt, and Qt's D-Bus thread, which the first widget with text starts, is waited for
+// forever when it cannot be created. It is held from start until the window or the error box
+// is shown, and only as address space: it is never touched. (Measured on Qt 6.4 on X11; no
+// Qt 6 is known to need less.)
+constexpr std::size_t window_system_reserve = 16 * 1024 * 1024;
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+// Qt 6.4 (as every Qt 6 before 6.6) hands the raster painter's fills of more than about a
+// hundred rows and the conversion of large images to its global thread pool, which starts a
+// thread the first time it needs one and then waits for it without a time limit. When the
+// thread cannot be started, the wait never ends: a window that never paints, a program that
+// never ends once its window is closed. So the program starts all of the pool's threads while
+// it starts, keeps them for its whole run, and stops with an error instead when they cannot be
+// had. (From Qt 6.6 on, the painter has a pool of its own, which this does not reach.)
 
 // The pool's threads run only Qt's painting kernels, which need little stack: a small one
 // keeps the address space that the threads take small.
@@ -59,11 +89,6 @@ constexpr qsizetype painting_thread_stack = 512 * 1024;
 // system's default stack has started: what the new threads allocate first (an event loop
 // each), with a wide margin.
 constexpr std::size_t thread_headroom = 4 * 1024 * 1024;
-// The room that the program's own allocations at start (the picture, its conversion) must
-// leave to the window system, which does not survive running out: a backing store that
-// cannot be had, or a connection buffer, crashes Qt. It is held until the window is shown or
-// the error box is, and only as address space: it is never touched.
-constexpr std::size_t window_system_reserve = 16 * 1024 * 1024;
 // How long the pool's threads may take to start; they start in milliseconds, so running out
 // of it means that some never will.
 constexpr int thread_start_limit_ms = 10000;
@@ -110,16 +135,17 @@ void start_painting_threads() {
   std::cout << error_box_text(EOutOfMemory().Message()) << std::endl;
   std::_Exit(1);
 }
+#endif
 
 // Starts the threads that Qt would otherwise start on first use (see above); throws
 // EOutOfMemory when there is no room for them.
 void start_qt_threads() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
   const auto pool_stacks = static_cast<std::size_t>(QThreadPool::globalInstance()->maxThreadCount()) *
                            static_cast<std::size_t>(painting_thread_stack);
   if (!can_start_thread(pool_stacks + thread_headroom)) throw EOutOfMemory();
-  // The first question to the accessibility bridge creates it and its D-Bus thread.
-  (void)QAccessible::isActive();
   start_painting_threads();
+#endif
 }
 
 }  // namespace
@@ -141,9 +167,7 @@ void QtApplication::start() {
   argv_[0] = program_.data();
   // Installed once: a second start after stop would otherwise hand our messages to ourselves.
   if (!qt_default_messages) qt_default_messages = qInstallMessageHandler(handle_message);
-  // Qt 6.6 and later paint through a thread pool of their own instead of the global one that
-  // start_qt_threads() prepares; this keeps that painting in the window's own thread.
-  qputenv("QT_NO_GUI_THREADPOOL", "1");
+  use_one_malloc_arena();  // before any thread starts
   // The desktop entry that owns the window: Wayland's app id, which docks match to the entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(PANEL_DESKTOP_FILE_NAME));
   application_ = std::make_unique<QApplication>(argc_, argv_);

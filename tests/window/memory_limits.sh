@@ -114,7 +114,7 @@ for limit in "${limits[@]}"; do
       "failed: $no_platform"*) echo "ok   limit $limit MiB: $result" ;;
     *)
       echo "FAIL limit $limit MiB: $result"
-      sed 's/^/       stderr: /' "$scratch/limit-$limit/stderr.txt" | head -n 5
+      head -n 5 "$scratch/limit-$limit/stderr.txt" | sed 's/^/       stderr: /'
       failures=$((failures + 1))
       ;;
   esac
