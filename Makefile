@@ -108,7 +108,3 @@ help:
 	@echo "make clean       remove every build folder"
 	@echo "make all         the same as make build"
 	@echo "make help        this list"
-
-clean:
-	rm -rf build build-asan build-fuzz
-	rm -rf build-win32
