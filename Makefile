@@ -22,7 +22,7 @@ CONFIGURE_build-fuzz = CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUI
 CONFIGURE_build-win32 = cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS)
 TEST_FOLDERS = build build-asan build-fuzz build-win32
 
-.PHONY: all deps build test run bench fuzz screenshot package clean windows install uninstall help
+.PHONY: all deps build test run bench fuzz screenshot package clean windows windows-package install uninstall help
 
 all: build
 
@@ -55,6 +55,13 @@ windows:
 	@bash scripts/windows_deps.sh
 	@$(CONFIGURE_build-win32) >/dev/null
 	@cmake --build build-win32 -j $(JOBS)
+
+# The Windows programs as users get them: build-win32/panelview-<version>-win32.zip and the
+# installer build-win32/panelview-<version>-win32.msi.
+windows-package:
+	@bash scripts/windows_deps.sh
+	@$(CONFIGURE_build-win32) >/dev/null
+	@cmake --build build-win32 -j $(JOBS) --target windows_package
 
 run: build
 	@bash scripts/run.sh
@@ -102,6 +109,7 @@ help:
 	@echo "make screenshot  render the window after a few clicks into build/panel.png"
 	@echo "make package     build the Debian package build/panelview_<version>_<architecture>.deb"
 	@echo "make windows     cross-compile the 32-bit Windows programs into build-win32/bin/"
+	@echo "make windows-package  the Windows zip and installer build-win32/panelview-<version>-win32.zip and .msi"
 	@echo "make install     install the release build under PREFIX (/usr/local), inside DESTDIR if set"
 	@echo "make uninstall   remove what the last make install installed"
 	@echo "make deps        install the Debian packages that building and testing need"
