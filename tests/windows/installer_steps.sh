@@ -5,8 +5,10 @@
 
 shipped_files="HC-2.bmp LICENSE.txt README.txt panelview.exe switchdump.exe"
 
-# use_prefix_for_installs PREFIX: Wine in that prefix (exits 77 when Wine is missing); sets
-# install_folder, the folder the package installs into, and install_folder_unix, the same here.
+# use_prefix_for_installs PREFIX: Wine in that prefix (exits 77 when Wine is missing), in a
+# session of its own: the programs of an earlier test have ended (see wait_for_own_session in
+# wine_window.sh). Sets install_folder, the folder the package installs into, and
+# install_folder_unix, the same here.
 use_prefix_for_installs() {
   source "$here/../../scripts/wine_env.sh"
   wine_use_prefix "$1"
@@ -15,6 +17,7 @@ use_prefix_for_installs() {
     1) exit 77 ;;
     *) exit 1 ;;
   esac
+  wineserver -w
   install_folder="$(windows install_probe program-files)\\panelview"
   install_folder_unix=$(winepath -u "$install_folder" 2>/dev/null)
 }

@@ -23,8 +23,8 @@ source "$here/../../scripts/wine_env.sh"
 wine_available || exit 77
 need_tools unzip Xvfb xdotool import convert
 
-# Every Windows program of the test runs on the virtual display: the session of Wine that the
-# first of them starts is the one that the panel's window later joins.
+# Every Windows program of the test runs on the virtual display, in a session of Wine of its
+# own (see wait_for_own_session), which the panel's window joins later.
 scratch=$(mktemp -d)
 source "$here/../../scripts/virtual_display.sh"
 source "$here/wine_window.sh"
