@@ -4,6 +4,7 @@
 #     version, which nothing reads), as dh_strip removes them;
 #   - lintian's overrides, with the reason for each, go where lintian looks, as dh_lintian
 #     puts them;
+#   - every folder is rwxr-xr-x, whatever the umask of the build that made it;
 #   - the package's archives and every file in them are dated with the sources' date, never
 #     the clock, as dpkg-deb does under SOURCE_DATE_EPOCH: CPack reads that variable when it
 #     writes them, after this script.
@@ -23,4 +24,11 @@ file(MAKE_DIRECTORY "${staged}/share/lintian/overrides")
 file(COPY_FILE "${CPACK_PANEL_LINTIAN_OVERRIDES}" "${staged}/share/lintian/overrides/${CPACK_PACKAGE_NAME}")
 file(CHMOD "${staged}/share/lintian/overrides/${CPACK_PACKAGE_NAME}"
      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(GLOB_RECURSE folders LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
+    file(CHMOD "${folder}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                       WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()
 set(ENV{SOURCE_DATE_EPOCH} "${CPACK_PANEL_SOURCE_DATE_EPOCH}")
