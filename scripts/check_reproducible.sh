@@ -26,7 +26,9 @@ build_clone() {
   git clone --quiet --no-checkout "$source_dir" "$folder"
   git -C "$folder" checkout --quiet --detach "$commit"
   echo "building $commit in $folder (TZ=$2, LC_ALL=$3, umask $4), at $(date -u '+%H:%M:%S UTC')"
-  if ! (cd "$folder" && umask "$4" && TZ=$2 LC_ALL=$3 make package windows-package JOBS="$jobs" \
+  # A make of its own, as a packager's: none of the make that may have started this check.
+  if ! (cd "$folder" && umask "$4" && unset MAKEFLAGS MFLAGS MAKELEVEL &&
+          TZ=$2 LC_ALL=$3 make package windows-package JOBS="$jobs" \
           DEVELOPER_FLAGS="-DBUILD_TESTING=OFF -DPANEL_BENCHMARKS=OFF") >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "check_reproducible: the build in $folder failed (its log: $log)"

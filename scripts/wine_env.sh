@@ -3,6 +3,7 @@
 # prefix of the build's own that is set up once, by whichever run needs it first.
 #
 #   source wine_env.sh; wine_use_prefix PREFIX || exit 77
+#   source wine_env.sh; wine_use_prefix_or_skip PREFIX         (in a test)
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
@@ -13,6 +14,17 @@ wine_available() {
     echo "Wine is not installed (scripts/windows_deps.sh installs it): the Windows test is skipped."
     return 1
   fi
+}
+
+# For a test: makes PREFIX the Wine prefix as wine_use_prefix does, or ends the test: skipped
+# (exit 77) when Wine is not installed, failed when the prefix cannot be set up.
+wine_use_prefix_or_skip() {
+  wine_use_prefix "$1"
+  case $? in
+    0) ;;
+    1) exit 77 ;;
+    *) exit 1 ;;
+  esac
 }
 
 # Makes PREFIX the Wine prefix, initialising it first if that has not been done; the lock lets

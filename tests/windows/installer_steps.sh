@@ -11,12 +11,7 @@ shipped_files="HC-2.bmp LICENSE.txt README.txt panelview.exe switchdump.exe"
 # install_folder_unix, the same here.
 use_prefix_for_installs() {
   source "$here/../../scripts/wine_env.sh"
-  wine_use_prefix "$1"
-  case $? in
-    0) ;;
-    1) exit 77 ;;
-    *) exit 1 ;;
-  esac
+  wine_use_prefix_or_skip "$1"
   wineserver -w
   install_folder="$(windows install_probe program-files)\\panelview"
   install_folder_unix=$(winepath -u "$install_folder" 2>/dev/null)

@@ -13,12 +13,7 @@ licence=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../checks.sh"
 source "$here/../../scripts/wine_env.sh"
-wine_use_prefix "$prefix"
-case $? in
-  0) ;;
-  1) exit 77 ;;
-  *) exit 1 ;;
-esac
+wine_use_prefix_or_skip "$prefix"
 need_tools wrestool xmllint
 unset DISPLAY
 

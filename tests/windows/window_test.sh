@@ -23,12 +23,7 @@ dpi=${5:-96}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../checks.sh"
 source "$here/../../scripts/wine_env.sh"
-wine_use_prefix "$prefix"
-case $? in
-  0) ;;
-  1) exit 77 ;;
-  *) exit 1 ;;
-esac
+wine_use_prefix_or_skip "$prefix"
 # The desktop's scale, kept in the prefix's registry.
 env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
   { echo "cannot set the desktop's scale"; exit 1; }
