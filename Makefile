@@ -36,11 +36,12 @@ build: deps
 
 # Every test of every build folder. The four folders are built side by side, sharing JOBS
 # jobs, then tested side by side (the fuzz targets for 20 s each, the Windows programs under
-# Wine); each folder's test report comes in one piece when its tests have ended.
+# Wine), beside the check that two clones of the last commit ship the same bytes; each
+# folder's test report, and the check's, comes in one piece when it has ended.
 test: deps
 	@bash scripts/windows_deps.sh
 	@$(MAKE) -j $(JOBS) DEVELOPER_FLAGS="$(DEVELOPER_FLAGS)" $(addprefix compile-,$(TEST_FOLDERS))
-	@$(MAKE) -j 4 --output-sync=target $(addprefix check-,$(TEST_FOLDERS))
+	@$(MAKE) -j 5 --output-sync=target $(addprefix check-,$(TEST_FOLDERS)) check-reproducible
 
 compile-%:
 	@$(CONFIGURE_$*) >/dev/null
