@@ -5,8 +5,8 @@
 # bytes in every file that is shipped: the Debian package, both Windows programs, the zip and
 # the installer. Names the first file that differs, and keeps both builds for a closer look.
 #   check_reproducible.sh [WORK_DIR]
-# WORK_DIR (by default a new folder under the system's temporary folder) holds the clones;
-# it is removed when the check passes. Changes that are not committed are not in the clones.
+# WORK_DIR (by default a new folder under the system's temporary folder) holds the clones,
+# which are removed when the check passes. Changes that are not committed are not in them.
 # JOBS is the number of parallel jobs of each build (all processors unless given).
 set -euo pipefail
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -38,7 +38,7 @@ build_clone() {
 
 first="$work/a/panelview"
 second="$work/second-build/in/a/deeper/folder/panelview"
-rm -rf "$first" "$first.log" "$second" "$second.log"
+rm -rf "$work/a" "$work/second-build"  # what an earlier check left
 build_clone "$first" UTC0 C 022
 # At least a second later than the first build's end, whatever it took.
 sleep 2
@@ -65,5 +65,6 @@ if [[ -n "$first_difference" ]]; then
   echo "both builds are kept in $work (diffoscope, where installed, shows how the files differ)"
   exit 1
 fi
-rm -rf "$work"
+rm -rf "$work/a" "$work/second-build"
+rmdir "$work" 2>/dev/null || true
 echo "check_reproducible: passed: the ${#shipped[@]} shipped files of both builds are the same"

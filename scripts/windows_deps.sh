@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the Windows build and its tests need: the MinGW-w64 cross compiler for 32-bit
 # x86, GoogleTest's sources (built with the cross compiler), wixl and msitools for the
-# installer, zip; and for the tests Wine with its 32-bit half and the tools that read what was
-# built (wrestool of icoutils, xmllint, unzip). Does nothing when everything is there. As root (or through sudo) it installs what is
-# missing; otherwise it prints the exact commands and fails.
+# installer and zip for the zip; and for the tests, Wine with its 32-bit half and the tools
+# that read what was built (wrestool of icoutils, xmllint, unzip). Does nothing when
+# everything is there. As root (or through sudo) it installs what is missing; otherwise it
+# prints the exact commands and fails.
 #
 # Wine is optional for the build: when it cannot be installed this script says so on one line
 # and still succeeds, and the Windows tests then report themselves as skipped.

@@ -27,6 +27,11 @@ wine_use_prefix_or_skip() {
   esac
 }
 
+# Waits until no program runs in the prefix any more. A program that starts while others run
+# joins their session of Wine, and shows its windows on the display that the session started
+# with, or on none; after this, the next program starts a session of its own, on its display.
+wine_wait_for_own_session() { wineserver -w; }
+
 # Makes PREFIX the Wine prefix, initialising it first if that has not been done; the lock lets
 # tests that run side by side wait for one initialisation instead of racing it.
 wine_use_prefix() {

@@ -6,13 +6,12 @@
 shipped_files="HC-2.bmp LICENSE.txt README.txt panelview.exe switchdump.exe"
 
 # use_prefix_for_installs PREFIX: Wine in that prefix (exits 77 when Wine is missing), in a
-# session of its own: the programs of an earlier test have ended (see wait_for_own_session in
-# wine_window.sh). Sets install_folder, the folder the package installs into, and
-# install_folder_unix, the same here.
+# session of its own (see wine_wait_for_own_session). Sets install_folder, the folder the
+# package installs into, and install_folder_unix, the same here.
 use_prefix_for_installs() {
   source "$here/../../scripts/wine_env.sh"
   wine_use_prefix_or_skip "$1"
-  wineserver -w
+  wine_wait_for_own_session
   install_folder="$(windows install_probe program-files)\\panelview"
   install_folder_unix=$(winepath -u "$install_folder" 2>/dev/null)
 }
@@ -44,15 +43,19 @@ remove_installed_panelview() {
   for entry in $(installed_entries); do windows msiexec /x "${entry%%|*}" /qn; done
 }
 
+# entry_value NAME: the value NAME of panelview's entry in the installed programs.
+entry_value() {
+  local entry
+  entry=$(installed_entries | head -n1)
+  windows reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${entry%%|*}" /v "$1" |
+    awk -v name="$1" '$1 == name { $1 = $2 = ""; sub(/^ +/, ""); print }'
+}
+
 # check_entry VERSION: panelview is listed once among the installed programs, with VERSION.
 check_entry() {
-  local entries key
-  entries=$(installed_entries)
-  check "one entry in the installed programs" "$(grep -c . <<<"$entries")" "1"
-  key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${entries%%|*}"
-  registered() { windows reg query "$key" /v "$1" | awk -v name="$1" '$1 == name { $1 = $2 = ""; sub(/^ +/, ""); print }'; }
-  check "the entry's version" "$(registered DisplayVersion)" "$1"
-  check "the entry's publisher" "$(registered Publisher)" "the panelview authors"
+  check "one entry in the installed programs" "$(installed_entries | grep -c .)" "1"
+  check "the entry's version" "$(entry_value DisplayVersion)" "$1"
+  check "the entry's publisher" "$(entry_value Publisher)" "the panelview authors"
 }
 
 check_nothing_left() {

@@ -2,9 +2,9 @@
 # The Windows package as a user gets it: the zip's contents, then the installer under Wine,
 # silently, as an administrator deploys it (msiexec /qn): the files it puts into Program
 # Files\panelview (the zip's very bytes), the entry in the list of installed programs with its
-# version, the Start-menu shortcut's target and working folder, the panel that the shortcut
-# opens (its window, the grey marks of the bundled picture, no error box, on a virtual X
-# display), and a removal that leaves nothing behind.
+# version, the Start-menu shortcut's target and working folder, the panel started as the
+# shortcut starts it (its window, the grey marks of the bundled picture, no error box, on a
+# virtual X display), and a removal that leaves nothing behind.
 #   installer_test.sh WINEPREFIX PACKAGE.zip PACKAGE.msi VERSION INSTALL_PROBE.exe WINDOW_PROBE.exe
 # It installs into the build's prefix and removes the package again, whatever happens; the
 # probe sees every window of the prefix, so the window tests must not run beside it. Exits 77
@@ -24,7 +24,7 @@ wine_available || exit 77
 need_tools unzip Xvfb xdotool import convert
 
 # Every Windows program of the test runs on the virtual display, in a session of Wine of its
-# own (see wait_for_own_session), which the panel's window joins later.
+# own (see wine_wait_for_own_session), which the panel's window joins later.
 scratch=$(mktemp -d)
 source "$here/../../scripts/virtual_display.sh"
 source "$here/wine_window.sh"
@@ -54,7 +54,7 @@ for file in $shipped_files; do
 done
 check_entry "$version"
 
-facts=$(wine "$install_probe_program" shortcut panelview 2>/dev/null | tr -d '\r')
+facts=$(windows install_probe shortcut panelview)
 check "the Start-menu shortcut opens panelview" "$(fact target "$facts")" "$install_folder\\panelview.exe"
 check "the shortcut starts it in its folder" "$(fact working_folder "$facts")" "$install_folder\\"
 check "the shortcut passes nothing" "$(fact arguments "$facts")" ""

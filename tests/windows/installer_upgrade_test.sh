@@ -43,9 +43,7 @@ check_entry "$older_version"
 install_package "$newer_msi"
 check "version $copy_version installs over it" "$install_status" "0"
 check_entry "$copy_version"
-url=$(windows reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(installed_entries | sed 's/|.*//')" \
-        /v URLInfoAbout | awk '$1 == "URLInfoAbout" { print $3 }')
-check "the entry's home page" "$url" "$copy_homepage"
+check "the entry's home page" "$(entry_value URLInfoAbout)" "$copy_homepage"
 check "the installed files" "$(ls "$install_folder_unix" | tr '\n' ' ')" "$shipped_files "
 IFS=. read -r -a numbers <<<"$copy_version"
 while ((${#numbers[@]} < 4)); do numbers+=(0); done

@@ -36,7 +36,7 @@ source "$here/../../scripts/virtual_display.sh"
 source "$here/wine_window.sh"
 clean_up_on_exit "$scratch"
 start_virtual_display "$scratch" 2048x1536x24 || exit 1
-wait_for_own_session
+wine_wait_for_own_session
 
 # Without the picture: the error box, titled with the program's name, comes first.
 mkdir "$scratch/empty"

@@ -10,11 +10,6 @@ white=255,255,255
 grey=128,128,128
 shot="$scratch/shot.png"
 
-# Waits until no program runs in the prefix any more. A program that starts while others run
-# joins their session of Wine, and its windows appear on the display that the session started
-# with, or on none; after this, the next program starts a session on this test's display.
-wait_for_own_session() { wineserver -w; }
-
 probe() { wine "$probe_program" "$@" 2>/dev/null | tr -d '\r'; }
 fact() {  # fact NAME FACTS: the value of NAME=... in the probe's output
   sed -n "s/^$1=//p" <<<"$2" | head -n1
