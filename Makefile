@@ -22,7 +22,7 @@ CONFIGURE_build-fuzz = CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUI
 CONFIGURE_build-win32 = cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS)
 TEST_FOLDERS = build build-asan build-fuzz build-win32
 
-.PHONY: all deps build test run bench fuzz screenshot package clean windows install uninstall help
+.PHONY: all deps build test run bench fuzz screenshot package clean windows windows-package check-reproducible install uninstall help
 
 all: build
 
@@ -36,11 +36,12 @@ build: deps
 
 # Every test of every build folder. The four folders are built side by side, sharing JOBS
 # jobs, then tested side by side (the fuzz targets for 20 s each, the Windows programs under
-# Wine); each folder's test report comes in one piece when its tests have ended.
+# Wine), beside the check that two clones of the last commit ship the same bytes; each
+# folder's test report, and the check's, comes in one piece when it has ended.
 test: deps
 	@bash scripts/windows_deps.sh
 	@$(MAKE) -j $(JOBS) DEVELOPER_FLAGS="$(DEVELOPER_FLAGS)" $(addprefix compile-,$(TEST_FOLDERS))
-	@$(MAKE) -j 4 --output-sync=target $(addprefix check-,$(TEST_FOLDERS))
+	@$(MAKE) -j 5 --output-sync=target $(addprefix check-,$(TEST_FOLDERS)) check-reproducible
 
 compile-%:
 	@$(CONFIGURE_$*) >/dev/null
@@ -55,6 +56,17 @@ windows:
 	@bash scripts/windows_deps.sh
 	@$(CONFIGURE_build-win32) >/dev/null
 	@cmake --build build-win32 -j $(JOBS)
+
+# The Windows programs as users get them: build-win32/panelview-<version>-win32.zip and the
+# installer build-win32/panelview-<version>-win32.msi.
+windows-package:
+	@bash scripts/windows_deps.sh
+	@$(CONFIGURE_build-win32) >/dev/null
+	@cmake --build build-win32 -j $(JOBS) --target windows_package
+
+# Two clones of the last commit, built at different paths and times, must ship the same bytes.
+check-reproducible:
+	@JOBS=$(JOBS) bash scripts/check_reproducible.sh
 
 run: build
 	@bash scripts/run.sh
@@ -73,9 +85,10 @@ fuzz: deps
 screenshot: build
 	@bash scripts/screenshot.sh
 
-# The Debian package of the release build: build/panelview_<version>_<architecture>.deb.
+# The Debian package of the release build: build/panelview_<version>_<architecture>.deb. The
+# umask gives the package's own members the same permissions in every build.
 package: build
-	@cd build && cpack -G DEB
+	@cd build && umask 022 && cpack -G DEB
 
 clean:
 	rm -rf build build-asan build-fuzz
@@ -94,21 +107,19 @@ uninstall:
 	@DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/make_install_manifest.txt -P packaging/uninstall.cmake
 
 help:
-	@echo "make build       the release build: both programs and the picture in build/bin/ (the default)"
-	@echo "make run         build, then open the panel window"
-	@echo "make test        build everything (release, sanitizers, fuzz, Windows) and run every test"
-	@echo "make bench       build, then run every benchmark"
-	@echo "make fuzz        run every fuzz target for FUZZ_SECONDS seconds (300)"
-	@echo "make screenshot  render the window after a few clicks into build/panel.png"
-	@echo "make package     build the Debian package build/panelview_<version>_<architecture>.deb"
-	@echo "make windows     cross-compile the 32-bit Windows programs into build-win32/bin/"
-	@echo "make install     install the release build under PREFIX (/usr/local), inside DESTDIR if set"
-	@echo "make uninstall   remove what the last make install installed"
-	@echo "make deps        install the Debian packages that building and testing need"
-	@echo "make clean       remove every build folder"
-	@echo "make all         the same as make build"
-	@echo "make help        this list"
-
-clean:
-	rm -rf build build-asan build-fuzz
-	rm -rf build-win32
+	@echo "make build               the release build: both programs and the picture in build/bin/ (the default)"
+	@echo "make run                 build, then open the panel window"
+	@echo "make test                build everything (release, sanitizers, fuzz, Windows) and run every test"
+	@echo "make bench               build, then run every benchmark"
+	@echo "make fuzz                run every fuzz target for FUZZ_SECONDS seconds (300)"
+	@echo "make screenshot          render the window after a few clicks into build/panel.png"
+	@echo "make package             build the Debian package build/panelview_<version>_<architecture>.deb"
+	@echo "make windows             cross-compile the 32-bit Windows programs into build-win32/bin/"
+	@echo "make windows-package     the zip and the installer build-win32/panelview-<version>-win32.zip, .msi"
+	@echo "make check-reproducible  build the last commit twice, in two clones, and compare what they ship"
+	@echo "make install             install the release build under PREFIX (/usr/local), inside DESTDIR if set"
+	@echo "make uninstall           remove what the last make install installed"
+	@echo "make deps                install the Debian packages that building and testing need"
+	@echo "make clean               remove every build folder"
+	@echo "make all                 the same as make build"
+	@echo "make help                this list"

@@ -1,11 +1,20 @@
 # Who and what the program is, for everything that the build writes about it: the package,
-# the desktop entry, the AppStream metadata, the manual pages and the changelog. The version
-# is the project's own (project() in the top-level CMakeLists.txt); the date is that of the
-# sources, never the build's clock, so that a rebuild writes the same files.
+# the desktop entry, the AppStream metadata, the manual pages, the changelog, and the Windows
+# programs' resources and installer. The version is the project's own (project() in the
+# top-level CMakeLists.txt); the date is that of the sources, never the build's clock, so that
+# a rebuild writes the same files.
 
 # The reverse-DNS name of the program: the desktop entry's and the metadata's file names and
 # the window's application id.
 set(PANEL_APPLICATION_ID "io.github.panelview.panelview")
+
+# The licence's copyright line and its holder, for the Windows programs' version resource and
+# the installer's maker.
+file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" PANEL_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright \\([cC]\\) [0-9, -]+ " "" PANEL_COPYRIGHT_HOLDER "${PANEL_COPYRIGHT}")
+if(NOT PANEL_COPYRIGHT OR PANEL_COPYRIGHT_HOLDER STREQUAL PANEL_COPYRIGHT)
+  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\"")
+endif()
 
 # Whoever packages the program sets these to their own addresses:
 #   cmake -S . -B build -DPANEL_PACKAGE_MAINTAINER="Name <address>" -DPANEL_HOMEPAGE=https://...

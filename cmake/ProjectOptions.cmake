@@ -41,8 +41,21 @@ if(PANEL_HARDENING AND NOT PANEL_SANITIZE AND NOT PANEL_FUZZ AND NOT WIN32)
   target_link_options(project_hardening INTERFACE LINKER:-z,relro LINKER:-z,now)
 endif()
 
+# Two builds of the same sources give the same files, wherever the sources and the build lie
+# and whenever they are built: the folders' names, which __FILE__ and the debugging
+# information would otherwise carry, are written as "." (the sources) and "build" (this build;
+# the later option wins where the build lies inside the sources), and a Windows program's
+# header has no link time in it.
+add_library(project_reproducible INTERFACE)
+target_compile_options(project_reproducible INTERFACE
+  "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+if(WIN32)
+  target_link_options(project_reproducible INTERFACE LINKER:--no-insert-timestamp)
+endif()
+
 add_library(project_options INTERFACE)
-target_link_libraries(project_options INTERFACE project_warnings project_sanitizers project_hardening)
+target_link_libraries(project_options INTERFACE
+  project_warnings project_sanitizers project_hardening project_reproducible)
 
 # A program that users run: it lands in build/bin/.
 function(panel_add_program name)

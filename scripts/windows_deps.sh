@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what the Windows build and its tests need: the MinGW-w64 cross compiler for 32-bit
-# x86, Wine with its 32-bit half, and GoogleTest's sources (built with the cross compiler).
-# Does nothing when everything is there. As root (or through sudo) it installs what is
-# missing; otherwise it prints the exact commands and fails.
+# x86, GoogleTest's sources (built with the cross compiler), wixl and msitools for the
+# installer and zip for the zip; and for the tests, Wine with its 32-bit half and the tools
+# that read what was built (wrestool of icoutils, xmllint, unzip). Does nothing when
+# everything is there. As root (or through sudo) it installs what is missing; otherwise it
+# prints the exact commands and fails.
 #
 # Wine is optional for the build: when it cannot be installed this script says so on one line
 # and still succeeds, and the Windows tests then report themselves as skipped.
 set -euo pipefail
 
 # zlib: the native icon writer that the build runs compresses with it.
-compiler_packages=(cmake make g++ zlib1g-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest file)
-wine_packages=(wine wine32 xvfb xauth xdotool x11-utils imagemagick)
+compiler_packages=(cmake make g++ zlib1g-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest file
+                   wixl msitools zip)
+wine_packages=(wine wine32 xvfb xauth xdotool x11-utils imagemagick icoutils libxml2-utils unzip)
 
 missing_from() {
   local package status

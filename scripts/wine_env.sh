@@ -3,6 +3,7 @@
 # prefix of the build's own that is set up once, by whichever run needs it first.
 #
 #   source wine_env.sh; wine_use_prefix PREFIX || exit 77
+#   source wine_env.sh; wine_use_prefix_or_skip PREFIX         (in a test)
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
@@ -14,6 +15,22 @@ wine_available() {
     return 1
   fi
 }
+
+# For a test: makes PREFIX the Wine prefix as wine_use_prefix does, or ends the test: skipped
+# (exit 77) when Wine is not installed, failed when the prefix cannot be set up.
+wine_use_prefix_or_skip() {
+  wine_use_prefix "$1"
+  case $? in
+    0) ;;
+    1) exit 77 ;;
+    *) exit 1 ;;
+  esac
+}
+
+# Waits until no program runs in the prefix any more. A program that starts while others run
+# joins their session of Wine, and shows its windows on the display that the session started
+# with, or on none; after this, the next program starts a session of its own, on its display.
+wine_wait_for_own_session() { wineserver -w; }
 
 # Makes PREFIX the Wine prefix, initialising it first if that has not been done; the lock lets
 # tests that run side by side wait for one initialisation instead of racing it.

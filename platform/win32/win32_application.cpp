@@ -19,8 +19,11 @@ namespace {
 // The icon resource that the build compiles into the program (platform/win32/resources).
 constexpr WORD main_icon_resource = 1;
 
-// Per-monitor awareness (version 2) where Windows has it, else the older system-wide one.
+// Per-monitor awareness (version 2) where Windows has it, else the older system-wide one. The
+// program's manifest asks for the same, and a system that reads it has set it before the
+// program starts; this is for the systems that do not.
 void paint_for_real_pixels() {
+  if (IsProcessDPIAware()) return;
   using set_context_function = BOOL(WINAPI*)(HANDLE);
   const HMODULE user32 = GetModuleHandleW(L"user32.dll");
   const auto set_context = user32 ? reinterpret_cast<set_context_function>(reinterpret_cast<void*>(

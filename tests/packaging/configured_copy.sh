@@ -2,9 +2,10 @@
 # A copy of the sources whose project() names another version, configured with other
 # addresses and another source date, and built (the programs only): what the tests of the
 # version, the addresses and `make install` check. The copy's build is COPY/build, where the
-# copy's Makefile looks for it.
-#   configured_copy.sh SOURCE_DIR BUILD_DIR COPY_DIR     makes the copy and builds it
-#   configured_copy.sh --remove COPY_DIR                 removes it again
+# copy's Makefile looks for it; with `windows`, the copy's Windows build COPY/build-win32, with
+# its zip and installer.
+#   configured_copy.sh SOURCE_DIR BUILD_DIR COPY_DIR [windows]   makes the copy and builds it
+#   configured_copy.sh --remove COPY_DIR                         removes it again
 set -euo pipefail
 if [[ $1 == --remove ]]; then
   rm -rf "$2"
@@ -13,6 +14,14 @@ fi
 source_dir=$(cd "$1" && pwd)
 build_dir=$(cd "$2" && pwd)
 copy=$3
+build=build
+configure_options=()
+build_options=()
+if [[ ${4:-} == windows ]]; then
+  build=build-win32
+  configure_options=("-DCMAKE_TOOLCHAIN_FILE=$copy/cmake/mingw-w64-i686.cmake")
+  build_options=(--target windows_package)
+fi
 source "$(dirname "$0")/configured_copy_values.sh"
 
 rm -rf "$copy"
@@ -28,10 +37,10 @@ sed -i -E "s/^project\\(panelview VERSION [0-9.]+ /project(panelview VERSION $co
 grep -q "^project(panelview VERSION $copy_version " "$copy/CMakeLists.txt" ||
   { echo "the copy's CMakeLists.txt has no project(panelview VERSION ...) line to change"; exit 1; }
 
-SOURCE_DATE_EPOCH=$copy_date_epoch cmake -S "$copy" -B "$copy/build" -DCMAKE_BUILD_TYPE=Release \
-  -DBUILD_TESTING=OFF -DPANEL_BENCHMARKS=OFF \
+SOURCE_DATE_EPOCH=$copy_date_epoch cmake -S "$copy" -B "$copy/$build" -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF -DPANEL_BENCHMARKS=OFF "${configure_options[@]}" \
   "-DPANEL_PACKAGE_MAINTAINER=$copy_maintainer" "-DPANEL_HOMEPAGE=$copy_homepage" \
   "-DPANEL_SCREENSHOT_URL=$copy_screenshot" >"$copy/configure.log" 2>&1 ||
   { cat "$copy/configure.log"; exit 1; }
-cmake --build "$copy/build" -j 4 >"$copy/build.log" 2>&1 || { tail -n 50 "$copy/build.log"; exit 1; }
+cmake --build "$copy/$build" -j 4 "${build_options[@]}" >"$copy/build.log" 2>&1 || { tail -n 50 "$copy/build.log"; exit 1; }
 echo "built the copy with version $copy_version"

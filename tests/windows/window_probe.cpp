@@ -23,19 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/windows/probe_text.h"
+
 namespace {
 
-std::wstring wide(const char* text) {
-  std::vector<wchar_t> result(std::strlen(text) + 1, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, result.data(), static_cast<int>(result.size()));
-  return result.data();
-}
-
-std::string utf8(const std::wstring& text) {
-  std::vector<char> result(text.size() * 3 + 1, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), static_cast<int>(result.size()), nullptr, nullptr);
-  return result.data();
-}
+using probe::utf8;
+using probe::wide;
 
 std::wstring text_of(HWND window) {
   wchar_t text[1024] = {};

@@ -23,12 +23,7 @@ dpi=${5:-96}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../checks.sh"
 source "$here/../../scripts/wine_env.sh"
-wine_use_prefix "$prefix"
-case $? in
-  0) ;;
-  1) exit 77 ;;
-  *) exit 1 ;;
-esac
+wine_use_prefix_or_skip "$prefix"
 # The desktop's scale, kept in the prefix's registry.
 env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
   { echo "cannot set the desktop's scale"; exit 1; }
@@ -38,33 +33,10 @@ done
 
 scratch=$(mktemp -d)
 source "$here/../../scripts/virtual_display.sh"
+source "$here/wine_window.sh"
 clean_up_on_exit "$scratch"
 start_virtual_display "$scratch" 2048x1536x24 || exit 1
-
-caption='Yamaha Electone HC-2'
-probe() { wine "$probe_program" "$@" 2>/dev/null | tr -d '\r'; }
-fact() {  # fact NAME FACTS: the value of NAME=... in the probe's output
-  sed -n "s/^$1=//p" <<<"$2" | head -n1
-}
-wait_for_x_window() {  # wait_for_x_window TITLE: the visible X window of that title, or nothing
-  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true
-}
-# Ends the program the way its close button does and waits for it; sets closed_status to its
-# exit status, or "still running".
-close_program() {
-  probe close "$caption" >/dev/null
-  for _ in $(seq 100); do kill -0 "$panel_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$panel_pid" 2>/dev/null; then
-    kill "$panel_pid" 2>/dev/null
-    closed_status="still running"
-  else
-    closed_status=0
-  fi
-  local status=0
-  wait "$panel_pid" 2>/dev/null || status=$?
-  [[ "$closed_status" == 0 ]] && closed_status=$status
-  panel_pid=""
-}
+wine_wait_for_own_session
 
 # Without the picture: the error box, titled with the program's name, comes first.
 mkdir "$scratch/empty"
@@ -109,39 +81,14 @@ check "the X window carries the title bar's icon" \
   "$(xprop -id "$window" _NET_WM_ICON | grep -o "Icon ($icon_size x $icon_size)" | head -n1)" \
   "Icon ($icon_size x $icon_size)"
 
-set_origin() {  # the client area's top-left corner on the screen, from the probe's FACTS
-  local origin
-  origin=$(fact client_origin "$1")
-  origin_x=${origin%,*}
-  origin_y=${origin#*,}
-}
 set_origin "$facts"
 
-shot="$scratch/shot.png"
-take_shot() { sleep 0.4; import -window root "$shot"; }
-# The colour at picture pixel (x, y) as "r,g,b".
-pixel() {
-  convert "$shot" -format "%[fx:int(255*p{$((origin_x + $1)),$((origin_y + $2))}.r)],%[fx:int(255*p{$((origin_x + $1)),$((origin_y + $2))}.g)],%[fx:int(255*p{$((origin_x + $1)),$((origin_y + $2))}.b)]" info:
-}
 click_at() {  # click_at X Y [xdotool click options]
   local x=$1 y=$2
   shift 2
   xdotool mousemove $((origin_x + x)) $((origin_y + y)) click "$@" 1
   sleep 0.15
 }
-
-# Takes screenshots until picture pixel (x, y) shows COLOUR, for up to about ten seconds (a
-# busy machine may paint late); the last one stays in $shot.
-wait_for_pixel() {  # wait_for_pixel X Y COLOUR
-  for _ in $(seq 20); do
-    take_shot
-    [[ "$(pixel "$1" "$2")" == "$3" ]] && return
-  done
-}
-
-red=255,0,0
-white=255,255,255
-grey=128,128,128
 
 wait_for_pixel 499 114 "$grey"
 check "button 4 marked grey" "$(pixel 499 114)" "$grey"

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The Windows package as a user gets it: the zip's contents, then the installer under Wine,
+# silently, as an administrator deploys it (msiexec /qn): the files it puts into Program
+# Files\panelview (the zip's very bytes), the entry in the list of installed programs with its
+# version, the Start-menu shortcut's target and working folder, the panel started as the
+# shortcut starts it (its window, the grey marks of the bundled picture, no error box, on a
+# virtual X display), and a removal that leaves nothing behind.
+#   installer_test.sh WINEPREFIX PACKAGE.zip PACKAGE.msi VERSION INSTALL_PROBE.exe WINDOW_PROBE.exe
+# It installs into the build's prefix and removes the package again, whatever happens; the
+# probe sees every window of the prefix, so the window tests must not run beside it. Exits 77
+# (skipped) when Wine is not installed.
+set -uo pipefail
+prefix=$1
+zip_file=$2
+msi_file=$3
+version=$4
+install_probe_program=$5
+probe_program=$6
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../checks.sh"
+source "$here/installer_steps.sh"
+source "$here/../../scripts/wine_env.sh"
+wine_available || exit 77
+need_tools unzip Xvfb xdotool import convert
+
+# Every Windows program of the test runs on the virtual display, in a session of Wine of its
+# own (see wine_wait_for_own_session), which the panel's window joins later.
+scratch=$(mktemp -d)
+source "$here/../../scripts/virtual_display.sh"
+source "$here/wine_window.sh"
+clean_up_on_exit "$scratch"
+start_virtual_display "$scratch" 1920x1200x24 || exit 1
+use_prefix_for_installs "$prefix"
+trap 'remove_installed_panelview; clean_up' EXIT
+
+# The zip: the five files, the text files with CR LF line ends.
+check "the zip's files" "$(unzip -Z1 "$zip_file" | tr '\n' ' ')" "$shipped_files "
+unzip -q "$zip_file" -d "$scratch/zip"
+for text in LICENSE.txt README.txt; do
+  check "$text has CR LF line ends" \
+    "$(grep -c $'\r$' "$scratch/zip/$text"),$(grep -c '' "$scratch/zip/$text")" \
+    "$(grep -c '' "$scratch/zip/$text"),$(grep -c '' "$scratch/zip/$text")"
+done
+check "README.txt names the version" "$(grep -c "^panelview $version for Windows" "$scratch/zip/README.txt")" "1"
+
+remove_installed_panelview  # what an earlier run that was cut short may have left
+check "nothing of panelview installed before" "$(installed_entries)" ""
+install_package "$msi_file"
+check "the installer succeeds silently" "$install_status" "0"
+check "the installed files" "$(ls "$install_folder_unix" | tr '\n' ' ')" "$shipped_files "
+for file in $shipped_files; do
+  check "$file installed as the zip holds it" \
+    "$(cmp -s "$scratch/zip/$file" "$install_folder_unix/$file" && echo same)" "same"
+done
+check_entry "$version"
+
+facts=$(windows install_probe shortcut panelview)
+check "the Start-menu shortcut opens panelview" "$(fact target "$facts")" "$install_folder\\panelview.exe"
+check "the shortcut starts it in its folder" "$(fact working_folder "$facts")" "$install_folder\\"
+check "the shortcut passes nothing" "$(fact arguments "$facts")" ""
+
+# Started as the shortcut starts it, the panel shows the picture that came with it.
+(cd "$(winepath -u "$(fact working_folder "$facts")" 2>/dev/null)" && exec wine "$(fact target "$facts")") \
+  >"$scratch/console.txt" 2>/dev/null &
+panel_pid=$!
+window=$(wait_for_x_window "$caption")
+check "the panel window opens" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
+if [[ -n "$window" ]]; then
+  check "no error box" "$(probe box panelview | head -n1)" "no window titled panelview"
+  set_origin "$(probe form "$caption")"
+  wait_for_pixel 499 114 "$grey"
+  check "button 4 marked grey on the bundled picture" "$(pixel 499 114)" "$grey"
+fi
+close_program
+check "closing the window ends the program" "$closed_status" "0"
+check "nothing on the console" "$(cat "$scratch/console.txt")" ""
+
+remove_package "$msi_file"
+check "the removal succeeds silently" "$remove_status" "0"
+check_nothing_left
+finish_checks
