@@ -134,7 +134,7 @@ void TForm::scroll_requested(backend::scroll_bar which, backend::scroll_action a
   }
   glide.jump(position);
   window_->scroll_content(which, position);
-  if (!horizontal_.glide.gliding() && !vertical_.glide.gliding()) window_->stop_frames();
+  stop_frames_when_still();
 }
 
 void TForm::frame(backend::clock::time_point now) {
@@ -144,6 +144,10 @@ void TForm::frame(backend::clock::time_point now) {
     const std::int32_t before = glide.position();
     if (glide.advance(now) != before) window_->scroll_content(which, glide.position());
   }
+  stop_frames_when_still();
+}
+
+void TForm::stop_frames_when_still() {
   if (!horizontal_.glide.gliding() && !vertical_.glide.gliding()) window_->stop_frames();
 }
 

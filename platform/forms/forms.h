@@ -213,6 +213,8 @@ class TForm : public TObject, private backend::WindowClient {
                         backend::clock::time_point now) override;
   void frame(backend::clock::time_point now) override;
   scroll_axis& axis(backend::scroll_bar which);
+  // No more frames once neither axis glides.
+  void stop_frames_when_still();
 
   std::unique_ptr<backend::FormWindow> window_;  // made first, freed last
   form_description description_;
