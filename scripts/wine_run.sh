@@ -11,12 +11,7 @@ source "$here/wine_env.sh"
 [[ $# -ge 2 ]] || { echo "usage: wine_run.sh PREFIX PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
 prefix=$1
 shift
-wine_use_prefix "$prefix"
-case $? in
-  0) ;;
-  1) exit 77 ;;
-  *) exit 2 ;;
-esac
+wine_use_prefix_or_skip "$prefix"
 unset DISPLAY WAYLAND_DISPLAY
 # The processes of Wine's session that a program starts (its services) keep the program's
 # standard error open for as long as the prefix's server runs, and CTest would wait for them.

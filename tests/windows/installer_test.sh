@@ -72,7 +72,7 @@ if [[ -n "$window" ]]; then
   check "button 4 marked grey on the bundled picture" "$(pixel 499 114)" "$grey"
 fi
 close_program
-check "closing the window ends the program" "$closed_status" "0"
+check "closing the window ends the program" "$panel_status" "0"
 check "nothing on the console" "$(cat "$scratch/console.txt")" ""
 
 remove_package "$msi_file"

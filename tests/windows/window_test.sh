@@ -57,7 +57,7 @@ if [[ -n "$box" ]]; then
   check "the window opens after the box" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
 fi
 close_program
-check "closing the window ends the program" "$closed_status" "0"
+check "closing the window ends the program" "$panel_status" "0"
 check "nothing on the console without the picture" "$(cat "$scratch/console.txt")" ""
 
 # With the picture, in a folder of its own.
@@ -185,7 +185,7 @@ check "lamp 58 still lit" "$(pixel 1127 418)" "$red"
 check "button 59 keeps the picture's look" "$([[ "$(pixel 1207 465)" != "$grey" ]] && echo yes || echo no)" "yes"
 check "the program still runs" "$(kill -0 "$panel_pid" 2>/dev/null && echo yes || echo no)" "yes"
 close_program
-check "closing the window ends the program" "$closed_status" "0"
+check "closing the window ends the program" "$panel_status" "0"
 check "nothing on the console" "$(cat "$scratch/console.txt")" ""
 
 finish_checks

@@ -17,21 +17,12 @@ fact() {  # fact NAME FACTS: the value of NAME=... in the probe's output
 wait_for_x_window() {  # wait_for_x_window TITLE: the visible X window of that title, or nothing
   timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true
 }
-# Ends the program the way its close button does and waits for it; sets closed_status to its
-# exit status, or "still running".
+# Ends the program the way its close button does, through the probe, in place of
+# virtual_display.sh's close_program, and waits for its end as wait_for_program_end does:
+# panel_status is its exit status, or "still running".
 close_program() {
   probe close "$caption" >/dev/null
-  for _ in $(seq 100); do kill -0 "$panel_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$panel_pid" 2>/dev/null; then
-    kill "$panel_pid" 2>/dev/null
-    closed_status="still running"
-  else
-    closed_status=0
-  fi
-  local status=0
-  wait "$panel_pid" 2>/dev/null || status=$?
-  [[ "$closed_status" == 0 ]] && closed_status=$status
-  panel_pid=""
+  wait_for_program_end
 }
 
 set_origin() {  # the client area's top-left corner on the screen, from the probe's FACTS
