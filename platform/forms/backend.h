@@ -6,7 +6,8 @@
 //
 // A backend translates: it creates, shows, moves, scrolls and paints what the core tells it,
 // captures the mouse on a left press, and hands in what the user did. The core decides: the
-// size of the scrolled area, whether and how the content glides, what to repaint.
+// size of the scrolled area, whether and how the content glides, what to repaint, which bars
+// the content needs and how far a step or a turn of the wheel moves (scroll_layout.h).
 //
 // All coordinates are pixels. A form's outer bounds include the frame and title bar that the
 // desktop draws; an image's bounds and its mouse events are in the form's scrolled content
@@ -51,7 +52,8 @@ struct mouse_event {
 // The core's side of an image, which the backend's view calls.
 class ImageClient {
  public:
-  // What the image shows, at its top-left corner and natural size; may be empty.
+  // What the image shows, at its top-left corner and natural size: a picture of 24 bits per
+  // pixel, or an empty one. A backend paints no other pixel format.
   virtual const TBitmap& picture() const = 0;
   // A press, and the release that belongs to it. The backend captures the mouse on a left
   // press, so that release arrives even outside the image, with coordinates outside it.
@@ -107,10 +109,12 @@ class FormWindow {
   virtual void scroll_content(scroll_bar which, std::int32_t position) = 0;
   // With tracking the content follows the thumb while it is dragged, not only when let go.
   virtual void set_tracking(scroll_bar which, bool tracking) = 0;
+  // How far a click on an arrow moves either bar, and a line of the wheel; the core works it
+  // out from the form's dpi (see scroll_layout.h).
+  virtual void set_line_step(std::int32_t pixels) = 0;
   // Paint through an off-screen buffer, copied to the screen in one transfer.
   virtual void set_double_buffered(bool double_buffered) = 0;
-  // Call WindowClient::frame on every frame of the screen (about every 10 to 16 ms) from now
-  // until stop_frames.
+  // Call WindowClient::frame every scroll_glide::frame_interval from now until stop_frames.
   virtual void start_frames() = 0;
   virtual void stop_frames() = 0;
   virtual void show() = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/scroll_layout.h"
 
 namespace platform {
 
@@ -46,7 +47,9 @@ void TForm::apply_description() {
   const form_description& d = description_;
   if (!d.OnCreate.empty()) on_create_ = notify_handler(d.OnCreate, "OnCreate");
   window_->set_caption(std::string(d.Caption));
+  dpi_ = backend::application().screen_dpi();
   place_as_designed();
+  apply_scroll_metrics();
   window_->set_color(d.Color);
   horizontal_.smooth = d.HorzScrollBar.Smooth;
   vertical_.smooth = d.VertScrollBar.Smooth;
@@ -150,6 +153,8 @@ void TForm::frame(backend::clock::time_point now) {
 void TForm::stop_frames_when_still() {
   if (!horizontal_.glide.gliding() && !vertical_.glide.gliding()) window_->stop_frames();
 }
+
+void TForm::apply_scroll_metrics() { window_->set_line_step(line_step(dpi_, description_.PixelsPerInch)); }
 
 void TForm::publish(const std::string& name, TImage*& field) { image_fields_[name] = &field; }
 void TForm::publish(const std::string& name, TNotifyEvent handler) { notify_handlers_[name] = std::move(handler); }

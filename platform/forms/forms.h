@@ -136,7 +136,7 @@ class TImage : public TObject, private backend::ImageClient {
   friend class TForm;
   void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
   // What the backend's view calls.
-  const TBitmap& picture() const override { return picture_.Bitmap(); }
+  const TBitmap& picture() const override;
   void mouse_down(const backend::mouse_event& event) override { deliver(OnMouseDown, event); }
   void mouse_up(const backend::mouse_event& event) override { deliver(OnMouseUp, event); }
   void deliver(const TMouseEvent& handler, const backend::mouse_event& event);
@@ -215,10 +215,14 @@ class TForm : public TObject, private backend::WindowClient {
   scroll_axis& axis(backend::scroll_bar which);
   // No more frames once neither axis glides.
   void stop_frames_when_still();
+  // Tells the window what follows for scrolling from the form's dpi: the line step.
+  void apply_scroll_metrics();
 
   std::unique_ptr<backend::FormWindow> window_;  // made first, freed last
   form_description description_;
   bool double_buffered_ = false;
+  // The pixels per inch of the screen the form is on, from the screen's when it is created.
+  std::int32_t dpi_ = 96;
   scroll_axis horizontal_;
   scroll_axis vertical_;
   TNotifyEvent on_create_;

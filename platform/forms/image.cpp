@@ -27,6 +27,14 @@ TImage::~TImage() {
   picture_.Bitmap().OnChange = nullptr;
 }
 
+const TBitmap& TImage::picture() const {
+  // A picture in another format (loaded but not converted, as when the conversion fails for
+  // want of memory) shows as none: the backends paint one pixel format only.
+  static const TBitmap none;
+  const TBitmap& bitmap = picture_.Bitmap();
+  return bitmap.PixelFormat() == pf24bit ? bitmap : none;
+}
+
 void TImage::SetWidth(std::int32_t width) { set_bounds(left_, top_, width, height_); }
 void TImage::SetHeight(std::int32_t height) { set_bounds(left_, top_, width_, height); }
 

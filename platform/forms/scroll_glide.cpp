@@ -28,7 +28,10 @@ std::int32_t scroll_glide::advance(clock::time_point now) {
   // Ease-out: the remaining distance shrinks with the square of the remaining time.
   const double t = std::chrono::duration<double>(elapsed) / std::chrono::duration<double>(duration);
   const double eased = 1 - (1 - t) * (1 - t);
-  position_ = from_ + static_cast<std::int32_t>((to_ - from_) * eased);
+  // The distance in 64 bits: from a negative position to a far one it exceeds 32. The content
+  // stands between both ends, so the sum fits again.
+  const auto distance = static_cast<double>(std::int64_t{to_} - from_);
+  position_ = static_cast<std::int32_t>(from_ + static_cast<std::int64_t>(distance * eased));
   return position_;
 }
 

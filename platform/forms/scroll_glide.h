@@ -16,6 +16,10 @@ class scroll_glide {
   // the bar every 50 ms or so, and each move starts the glide afresh from where the content
   // stands, so that it follows smoothly and comes to rest on the bar's last position.
   static constexpr clock::duration duration = std::chrono::milliseconds(130);
+  // How often both backends ask for a frame while the content glides: about once a frame of a
+  // screen that shows 60 a second, and just under the 15.6 ms tick of the Windows timer, which
+  // would otherwise fire only on every second tick.
+  static constexpr std::chrono::milliseconds frame_interval{15};
 
   // Where the content stands: the last position handed out.
   std::int32_t position() const noexcept { return position_; }

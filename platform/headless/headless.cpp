@@ -29,6 +29,42 @@ Window::Window(backend::WindowClient& client) : client_(client) { application().
 
 Window::~Window() { std::erase(application().windows, this); }
 
+void Window::set_content_size(std::int32_t width, std::int32_t height) {
+  content = {width, height};
+  bars.set_content({width, height});
+  lay_out_bars();
+}
+
+void Window::resize_client(std::int32_t width, std::int32_t height) {
+  bars.set_client_without_bars({width, height});
+  lay_out_bars();
+}
+
+void Window::set_bar_thickness(std::int32_t horizontal, std::int32_t vertical) {
+  bars.set_thickness({horizontal, vertical});
+  lay_out_bars();
+}
+
+void Window::lay_out_bars() {
+  bars.lay_out();
+  for (const backend::scroll_bar which : {backend::scroll_bar::horizontal, backend::scroll_bar::vertical})
+    move_bar(which, backend::scroll_action::move, bars.position(which), {});
+}
+
+void Window::move_bar(backend::scroll_bar which, backend::scroll_action action, std::int64_t position,
+                      backend::clock::time_point now) {
+  if (bars.move_to(which, position)) client_.scroll_requested(which, action, bars.position(which), now);
+}
+
+void Window::step(backend::scroll_bar which, scroll_step step, backend::clock::time_point now) {
+  move_bar(which, backend::scroll_action::step, bars.step_target(which, step), now);
+}
+
+void Window::turn_wheel(const wheel_turn& turn, wheel_platform platform, backend::clock::time_point now) {
+  if (const auto moved = bars.wheel_target(turn, platform))
+    move_bar(moved->bar, backend::scroll_action::move, moved->position, now);
+}
+
 std::unique_ptr<backend::ImageView> Window::create_image(backend::ImageClient& client, const std::string& name) {
   return std::make_unique<ImageView>(client, name);
 }

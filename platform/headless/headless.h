@@ -1,8 +1,9 @@
 #pragma once
 // A backend without a window system. It records what the forms core asks of it (captions,
-// bounds, colours, the content's size and scroll position, frames, repaints, error boxes) and
-// lets a test set the screen's dpi and hand in what a real window system would: mouse events,
-// scroll requests and frames, at times the test chooses. So the forms core, a program's form
+// bounds, colours, the content's size and scroll position, the line step, frames, repaints,
+// error boxes) and lets a test set the screen's dpi and hand in what a real window system
+// would: mouse events, scroll requests, clicks on the bars, turns of the wheel and frames, at
+// times the test chooses. So the forms core, a program's form
 // and its handlers run in a test without a display, under the sanitizers too.
 //
 //   platform::Application->Initialize();
@@ -17,6 +18,7 @@
 
 #include "platform/forms/backend.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/scroll_layout.h"
 
 namespace platform::headless {
 
@@ -58,9 +60,10 @@ class Window final : public backend::FormWindow {
     outer = {left, top, left + width, top + height};
   }
   void set_color(TColor color) override { this->color = color; }
-  void set_content_size(std::int32_t width, std::int32_t height) override { content = {width, height}; }
+  void set_content_size(std::int32_t width, std::int32_t height) override;
   void scroll_content(backend::scroll_bar which, std::int32_t position) override { scrolled[index(which)] = position; }
   void set_tracking(backend::scroll_bar which, bool tracking) override { this->tracking[index(which)] = tracking; }
+  void set_line_step(std::int32_t pixels) override { bars.set_line_step(pixels); }
   void set_double_buffered(bool double_buffered) override { this->double_buffered = double_buffered; }
   void start_frames() override { frames_wanted = true; }
   void stop_frames() override { frames_wanted = false; }
@@ -73,6 +76,15 @@ class Window final : public backend::FormWindow {
     client_.scroll_requested(which, action, position, now);
   }
   void frame(backend::clock::time_point now) { client_.frame(now); }
+
+  // The scroll bars, as a window system that draws its own keeps them (the Windows backend):
+  // the client area without bars and the bars' thickness, as a test sets them; a click on a
+  // bar and a turn of the wheel, which move the bar and tell the core, as the user's would.
+  void resize_client(std::int32_t width, std::int32_t height);
+  void set_bar_thickness(std::int32_t horizontal, std::int32_t vertical);
+  void step(backend::scroll_bar which, scroll_step step, backend::clock::time_point now = {});
+  void turn_wheel(const wheel_turn& turn, wheel_platform platform, backend::clock::time_point now = {});
+  scroll_area bars;
 
   struct size {
     std::int32_t width = 0;
@@ -92,6 +104,10 @@ class Window final : public backend::FormWindow {
 
  private:
   static int index(backend::scroll_bar which) { return which == backend::scroll_bar::horizontal ? 0 : 1; }
+  // Lays the bars out again; a bar left beyond its range moves back within it.
+  void lay_out_bars();
+  void move_bar(backend::scroll_bar which, backend::scroll_action action, std::int64_t position,
+                backend::clock::time_point now);
 
   backend::WindowClient& client_;
 };

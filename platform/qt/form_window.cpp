@@ -9,15 +9,13 @@
 
 #include <algorithm>
 
+#include "platform/forms/scroll_glide.h"
 #include "platform/qt/image_widget.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
 
 namespace {
-
-// About one frame of a screen that shows 60 a second, as Qt's own animations step.
-constexpr int frame_milliseconds = 16;
 
 bool is_step(int action) {
   switch (action) {
@@ -41,7 +39,7 @@ FormWindow::FormWindow(backend::WindowClient& client) : client_(client), content
   content_->setObjectName(QStringLiteral("client"));
   content_->resize(0, 0);
   setWidget(content_);
-  frames_.setInterval(frame_milliseconds);
+  frames_.setInterval(scroll_glide::frame_interval);
   frames_.setTimerType(Qt::PreciseTimer);
   connect(&frames_, &QTimer::timeout, this, [this] { client_.frame(backend::clock::now()); });
   watch(backend::scroll_bar::horizontal);
@@ -101,6 +99,11 @@ void FormWindow::scroll_content(backend::scroll_bar which, std::int32_t position
 }
 
 void FormWindow::set_tracking(backend::scroll_bar which, bool tracking) { bar(which).setTracking(tracking); }
+
+void FormWindow::set_line_step(std::int32_t pixels) {
+  horizontalScrollBar()->setSingleStep(pixels);
+  verticalScrollBar()->setSingleStep(pixels);
+}
 
 void FormWindow::set_caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 

@@ -34,6 +34,8 @@ class FormWindow : public QScrollArea, public backend::FormWindow {
   void set_content_size(std::int32_t width, std::int32_t height) override { content_->resize(width, height); }
   void scroll_content(backend::scroll_bar which, std::int32_t position) override;
   void set_tracking(backend::scroll_bar which, bool tracking) override;
+  // Qt's bars step by it, and its wheel moves QApplication::wheelScrollLines() of it a notch.
+  void set_line_step(std::int32_t pixels) override;
   // Qt paints every window through an off-screen buffer anyway.
   void set_double_buffered(bool) override {}
   void start_frames() override { frames_.start(); }

@@ -3,7 +3,6 @@
 // state and mouse buttons, a view of a bitmap and the icon as QImages. Nothing else in the
 // backend translates between the two.
 
-#include <array>
 #include <cstring>
 #include <optional>
 
@@ -77,30 +76,17 @@ inline std::optional<TMouseButton> to_mouse_button(Qt::MouseButton button) {
   }
 }
 
-// The part `area` of the bitmap (which must lie inside it) as a picture in the window
-// system's own pixel format, so that Qt draws it with a plain copy: a conversion of its own
-// would run on worker threads, which may not be had when memory is short.
+// The part `area` of a bitmap of 24 bits per pixel (the only format the core hands a backend;
+// `area` must lie inside it) as a picture in the window system's own pixel format, so that Qt
+// draws it with a plain copy: a conversion of its own would run on worker threads, which may
+// not be had when memory is short.
 inline QImage rgb32_copy(const TBitmap& bitmap, const QRect& area) {
   QImage copy(area.size(), QImage::Format_RGB32);
   if (copy.isNull()) return copy;  // no memory for it: the area stays unpainted
-  std::array<QRgb, 256> colours{};
-  const bool indexed = bitmap.PixelFormat() != pf24bit;
-  if (indexed) {
-    colours.fill(qRgb(0, 0, 0));  // indices beyond the palette show black
-    const auto palette = bitmap.Palette();
-    for (std::size_t i = 0; i < palette.size() && i < colours.size(); ++i)
-      colours[i] = qRgb(palette[i].red, palette[i].green, palette[i].blue);
-  }
   for (int row = 0; row < area.height(); ++row) {
-    const std::uint8_t* from = bitmap.ScanLine(area.top() + row);
+    const std::uint8_t* from = bitmap.ScanLine(area.top() + row) + 3 * static_cast<std::size_t>(area.left());
     auto* to = reinterpret_cast<QRgb*>(copy.scanLine(row));
-    if (indexed) {
-      from += area.left();
-      for (int x = 0; x < area.width(); ++x) to[x] = colours[from[x]];
-    } else {
-      from += 3 * static_cast<std::size_t>(area.left());
-      for (int x = 0; x < area.width(); ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
-    }
+    for (int x = 0; x < area.width(); ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
   }
   return copy;
 }

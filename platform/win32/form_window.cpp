@@ -3,7 +3,9 @@
 #include "platform/win32/form_window.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "platform/forms/scroll_glide.h"
 #include "platform/os/utf16.h"
 #include "platform/win32/image_view.h"
 #include "platform/win32/win32_application.h"
@@ -14,15 +16,25 @@ namespace platform::win32 {
 namespace {
 
 constexpr wchar_t class_name[] = L"PlatformForm";
-// The timer of the frames while the content glides, and how often it fires.
+// The timer of the frames while the content glides.
 constexpr UINT_PTR frame_timer = 1;
-constexpr UINT frame_milliseconds = 10;
-// A click on an arrow moves this many pixels; one in the trough moves by the client size.
-constexpr int line_step = 20;
+// A wheel message's delta counts in the core's units.
+static_assert(WHEEL_DELTA == wheel_notch);
 
 int bar_kind(int index) { return index == 0 ? SB_HORZ : SB_VERT; }
 backend::scroll_bar bar_of(int index) {
   return index == 0 ? backend::scroll_bar::horizontal : backend::scroll_bar::vertical;
+}
+
+// The user's setting for the wheel, or the tilt wheel: lines (or characters) a notch, or a
+// page a notch; three lines where the system cannot say.
+wheel_setting wheel_setting_of(wheel_kind wheel) {
+  UINT lines = 3;
+  if (!SystemParametersInfoW(wheel == wheel_kind::vertical ? SPI_GETWHEELSCROLLLINES : SPI_GETWHEELSCROLLCHARS, 0,
+                             &lines, 0))
+    lines = 3;
+  if (lines == WHEEL_PAGESCROLL) return {0, true};
+  return {static_cast<std::int32_t>(std::min<UINT>(lines, std::numeric_limits<std::int32_t>::max())), false};
 }
 
 }  // namespace
@@ -97,57 +109,48 @@ std::unique_ptr<backend::ImageView> FormWindow::create_image(backend::ImageClien
 }
 
 void FormWindow::set_content_size(std::int32_t width, std::int32_t height) {
-  bars_[0].extent = width;
-  bars_[1].extent = height;
+  bars_.set_content({width, height});
   update_scroll_bars();
 }
 
 void FormWindow::update_scroll_bars() {
   if (updating_bars_ || !window_) return;
   updating_bars_ = true;
-  const int extent[2] = {bars_[0].extent, bars_[1].extent};
-  // The client area without any bar, then the bars that the extent needs: one bar takes room
-  // that may make the other one needed too.
   RECT client{};
   GetClientRect(window_, &client);
-  const int bar_size[2] = {GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CXVSCROLL)};
-  int full[2] = {client.right + (bars_[1].shown ? bar_size[1] : 0), client.bottom + (bars_[0].shown ? bar_size[0] : 0)};
-  bool needed[2] = {extent[0] > full[0], extent[1] > full[1]};
-  if (needed[0] && !needed[1]) needed[1] = extent[1] > full[1] - bar_size[0];
-  if (needed[1] && !needed[0]) needed[0] = extent[0] > full[0] - bar_size[1];
-  const int page[2] = {full[0] - (needed[1] ? bar_size[1] : 0), full[1] - (needed[0] ? bar_size[0] : 0)};
-
+  bars_.set_thickness({GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CXVSCROLL)});
+  bars_.set_client_inside_bars({client.right, client.bottom});
+  bars_.lay_out();
   for (int index = 0; index < 2; ++index) {
-    bar_state& state = bars_[index];
-    state.page = std::max(page[index], 0);
+    const backend::scroll_bar which = bar_of(index);
+    const bool needed = bars_.shown(which);
+    // Windows's range runs to the last pixel of the content; its largest position is then
+    // the content beyond the page.
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     info.nMin = 0;
-    info.nMax = needed[index] ? state.extent - 1 : 0;
-    info.nPage = needed[index] ? static_cast<UINT>(state.page) : 0;
-    info.nPos = state.position;
+    info.nMax = needed ? bars_.extent(which) - 1 : 0;
+    info.nPage = needed ? static_cast<UINT>(bars_.page(which)) : 0;
+    info.nPos = bars_.position(which);
     SetScrollInfo(window_, bar_kind(index), &info, TRUE);
-    if (state.shown != needed[index]) ShowScrollBar(window_, bar_kind(index), needed[index]);
-    state.shown = needed[index];
+    if (shown_[index] != needed) ShowScrollBar(window_, bar_kind(index), needed);
+    shown_[index] = needed;
   }
   updating_bars_ = false;
   // A larger client area or a smaller content may leave the bars beyond their ends.
-  for (int index = 0; index < 2; ++index) move_bar(index, backend::scroll_action::move, bars_[index].position);
+  for (int index = 0; index < 2; ++index)
+    move_bar(index, backend::scroll_action::move, bars_.position(bar_of(index)));
 }
 
-void FormWindow::move_bar(int index, backend::scroll_action action, int position) {
-  bar_state& state = bars_[index];
-  const int limit = state.shown ? std::max(state.extent - state.page, 0) : 0;
-  position = std::clamp(position, 0, limit);
-  const bool moved = position != state.position;
-  state.position = position;
+void FormWindow::move_bar(int index, backend::scroll_action action, std::int64_t position) {
+  const bool moved = bars_.move_to(bar_of(index), position);
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_POS;
-  info.nPos = position;
+  info.nPos = bars_.position(bar_of(index));
   SetScrollInfo(window_, bar_kind(index), &info, TRUE);
-  if (moved) client_.scroll_requested(bar_of(index), action, position, backend::clock::now());
+  if (moved) client_.scroll_requested(bar_of(index), action, info.nPos, backend::clock::now());
 }
 
 void FormWindow::scroll_content(backend::scroll_bar which, std::int32_t position) {
@@ -161,24 +164,25 @@ void FormWindow::scroll_content(backend::scroll_bar which, std::int32_t position
   UpdateWindow(window_);
 }
 
-void FormWindow::start_frames() { SetTimer(window_, frame_timer, frame_milliseconds, nullptr); }
+void FormWindow::start_frames() {
+  SetTimer(window_, frame_timer, static_cast<UINT>(scroll_glide::frame_interval.count()), nullptr);
+}
 
 void FormWindow::stop_frames() { KillTimer(window_, frame_timer); }
 
 void FormWindow::on_scroll(int index, WPARAM request) {
-  bar_state& state = bars_[index];
-  int step = 0;
+  scroll_step step{};
   switch (LOWORD(request)) {
-    case SB_LINEUP: step = -line_step; break;
-    case SB_LINEDOWN: step = line_step; break;
-    case SB_PAGEUP: step = -state.page; break;
-    case SB_PAGEDOWN: step = state.page; break;
-    case SB_TOP: step = -state.extent; break;
-    case SB_BOTTOM: step = state.extent; break;
+    case SB_LINEUP: step = scroll_step::line_back; break;
+    case SB_LINEDOWN: step = scroll_step::line_forward; break;
+    case SB_PAGEUP: step = scroll_step::page_back; break;
+    case SB_PAGEDOWN: step = scroll_step::page_forward; break;
+    case SB_TOP: step = scroll_step::to_start; break;
+    case SB_BOTTOM: step = scroll_step::to_end; break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
       // A drag moves at once and takes over from a glide; without Tracking only its end does.
-      if (LOWORD(request) == SB_THUMBTRACK && !state.tracking) return;
+      if (LOWORD(request) == SB_THUMBTRACK && !tracking_[index]) return;
       SCROLLINFO info{};
       info.cbSize = sizeof info;
       info.fMask = SIF_TRACKPOS;
@@ -190,7 +194,17 @@ void FormWindow::on_scroll(int index, WPARAM request) {
   }
   // The bar shows where a step goes at once, so a step during a glide adds to where the
   // glide was going.
-  move_bar(index, backend::scroll_action::step, state.position + step);
+  move_bar(index, backend::scroll_action::step, bars_.step_target(bar_of(index), step));
+}
+
+void FormWindow::on_wheel(UINT message, WPARAM wparam) {
+  // A precision touchpad sends fractions of a notch; the core keeps what falls short of a
+  // whole pixel for the next message.
+  const wheel_kind wheel = message == WM_MOUSEHWHEEL ? wheel_kind::tilt : wheel_kind::vertical;
+  const wheel_turn turn{wheel, GET_WHEEL_DELTA_WPARAM(wparam), to_shift_state(GET_KEYSTATE_WPARAM(wparam), false),
+                        wheel_setting_of(wheel)};
+  if (const auto moved = bars_.wheel_target(turn, wheel_platform::windows))
+    move_bar(index(moved->bar), backend::scroll_action::move, moved->position);
 }
 
 LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -203,20 +217,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (wparam == frame_timer) client_.frame(backend::clock::now());
       return 0;
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL: {
-      // Three lines a notch, as the desktop scrolls; horizontally with the tilt wheel or Shift.
-      // A precision touchpad sends fractions of a notch: what falls short of a whole pixel is
-      // kept for the next message.
-      const bool sideways = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(wparam) & MK_SHIFT);
-      const int index = sideways ? 0 : 1;
-      const int sign = message == WM_MOUSEHWHEEL ? 1 : -1;
-      bar_state& state = bars_[index];
-      state.wheel_rest += sign * GET_WHEEL_DELTA_WPARAM(wparam) * 3 * line_step;
-      const int pixels = state.wheel_rest / WHEEL_DELTA;
-      state.wheel_rest %= WHEEL_DELTA;
-      move_bar(index, backend::scroll_action::move, state.position + pixels);
-      return 0;
-    }
+    case WM_MOUSEHWHEEL: on_wheel(message, wparam); return 0;
     // The background is one solid fill of what needs painting (the images paint themselves).
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {

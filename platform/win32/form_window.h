@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/forms/backend.h"
+#include "platform/forms/scroll_layout.h"
 #include "platform/win32/window_procedure.h"
 
 namespace platform::win32 {
@@ -39,7 +40,8 @@ class FormWindow final : public backend::FormWindow {
   void set_color(TColor color) override;
   void set_content_size(std::int32_t width, std::int32_t height) override;
   void scroll_content(backend::scroll_bar which, std::int32_t position) override;
-  void set_tracking(backend::scroll_bar which, bool tracking) override { bars_[index(which)].tracking = tracking; }
+  void set_tracking(backend::scroll_bar which, bool tracking) override { tracking_[index(which)] = tracking; }
+  void set_line_step(std::int32_t pixels) override { bars_.set_line_step(pixels); }
   void set_double_buffered(bool double_buffered) override { double_buffered_ = double_buffered; }
   void start_frames() override;
   void stop_frames() override;
@@ -47,30 +49,26 @@ class FormWindow final : public backend::FormWindow {
   std::unique_ptr<backend::ImageView> create_image(backend::ImageClient& client, const std::string& name) override;
 
  private:
-  struct bar_state {
-    bool tracking = false;
-    bool shown = false;
-    int position = 0;  // the bar's: where the content is, or is gliding to
-    int extent = 0;    // the content's size along this bar
-    int page = 0;      // the client area's size along this bar
-    int wheel_rest = 0;  // wheel movement not yet scrolled, in 1/WHEEL_DELTA pixels
-  };
-
   template <typename Owner>
   friend LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
 
   static int index(backend::scroll_bar which) { return which == backend::scroll_bar::horizontal ? 0 : 1; }
   void close();
-  // Works out which bars the content needs and sets their ranges.
+  // Has the core work out which bars the content needs, and sets their ranges.
   void update_scroll_bars();
   // Puts bar `index` at `position`, within its range, and tells the core how it got there.
-  void move_bar(int index, backend::scroll_action action, int position);
+  void move_bar(int index, backend::scroll_action action, std::int64_t position);
   void on_scroll(int index, WPARAM request);
+  void on_wheel(UINT message, WPARAM wparam);
 
   backend::WindowClient& client_;
   HWND window_ = nullptr;
-  bar_state bars_[2];
+  // The bars' layout and positions (where the content is, or is gliding to), and the wheel's
+  // turns not yet scrolled.
+  scroll_area bars_;
+  bool tracking_[2] = {false, false};
+  bool shown_[2] = {false, false};    // as ShowScrollBar left them
   int content_position_[2] = {0, 0};  // horizontal, vertical
   COLORREF colour_ = 0;
   HBRUSH brush_ = nullptr;

@@ -64,13 +64,13 @@ void ImageView::paint(HDC target, const RECT& area) {
   const RECT shown{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0),
                    std::min<LONG>(area.right, picture.Width()), std::min<LONG>(area.bottom, picture.Height())};
   if (shown.left >= shown.right || shown.top >= shown.bottom) return;
-  dib_header dib;
-  describe_bitmap(picture, dib);
+  BITMAPINFO dib{};
+  dib.bmiHeader = describe_bitmap(picture);
   // The whole picture is described; SetDIBitsToDevice counts its rows from the bottom even
   // for a top-down picture, so the source rectangle's y is measured from there.
   SetDIBitsToDevice(target, shown.left, shown.top, static_cast<DWORD>(shown.right - shown.left),
                     static_cast<DWORD>(shown.bottom - shown.top), shown.left, picture.Height() - shown.bottom, 0,
-                    static_cast<UINT>(picture.Height()), picture.ScanLine(0), reinterpret_cast<BITMAPINFO*>(&dib),
+                    static_cast<UINT>(picture.Height()), picture.ScanLine(0), &dib,
                     DIB_RGB_COLORS);
 }
 

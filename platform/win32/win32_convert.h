@@ -33,13 +33,9 @@ inline TShiftState to_shift_state(WPARAM keys, bool double_click) {
   return shift;
 }
 
-// The header of a device-independent bitmap over a TBitmap's own rows: they are top-down and
-// padded to four bytes, as a DIB's are, so the pixels need no copy. pf24bit is 24-bit; the
-// indexed formats keep one palette index per byte, an 8-bit DIB with the bitmap's palette.
-struct dib_header {
-  BITMAPINFOHEADER header;
-  RGBQUAD colours[256];
-};
-void describe_bitmap(const TBitmap& bitmap, dib_header& dib);
+// The header of a device-independent bitmap over the rows of a TBitmap of 24 bits per pixel
+// (the only format the core hands a backend): they are top-down and padded to four bytes, as
+// a DIB's are, so the pixels need no copy.
+BITMAPINFOHEADER describe_bitmap(const TBitmap& bitmap);
 
 }  // namespace platform::win32
