@@ -33,6 +33,8 @@ class ImageView final : public backend::ImageView {
   void repaint_all() override { ++repainted_whole; }
 
   const std::string& name() const { return name_; }
+  // The picture a window system would paint.
+  const TBitmap& shown_picture() const { return client_.picture(); }
 
   // Hands in a press and its release, as the window system would deliver them.
   void mouse_down(const backend::mouse_event& event) { client_.mouse_down(event); }

@@ -249,8 +249,11 @@ TEST_F(FormsCore, AnImageRepaintsWholeWhenItsPictureChangesAsAWholeOrItsBoundsCh
   view.repainted_whole = 0;
   image.Picture().LoadFromFile(file.path());
   EXPECT_EQ(view.repainted_whole, 1);
+  // The backend is handed 24 bits a pixel or nothing: the 8-bit picture shows once converted.
+  EXPECT_TRUE(view.shown_picture().Empty());
   image.Picture().Bitmap().SetPixelFormat(platform::pf24bit);
   EXPECT_EQ(view.repainted_whole, 2);
+  EXPECT_EQ(&view.shown_picture(), &image.Picture().Bitmap());
   image.Picture().Bitmap().SetPixelFormat(platform::pf24bit);  // already 24 bits: no change
   image.SetWidth(400);                                         // the width it has
   EXPECT_EQ(view.repainted_whole, 2);
