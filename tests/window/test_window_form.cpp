@@ -29,6 +29,7 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
+#include "platform/forms/scroll_layout.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/image_widget.h"
 #include "tests/window/paint_recorder.h"
@@ -139,6 +140,8 @@ class WindowFormTest : public QObject {
   void double_click_is_a_second_press_with_double();
   void smooth_steps_glide_and_tracking_follows_the_thumb();
   void holding_an_arrow_or_the_trough_scrolls_to_its_end_and_stops();
+  void scroll_bars_come_and_go_where_the_core_says();
+  void the_wheel_follows_the_applications_lines_a_notch();
   void broken_picture_gives_the_box_then_an_inert_window_data();
   void broken_picture_gives_the_box_then_an_inert_window();
   void exception_from_a_handler_is_shown_and_the_program_goes_on();
@@ -657,6 +660,81 @@ void WindowFormTest::exception_from_a_handler_is_shown_and_the_program_goes_on()
   QCOMPARE(closer.seen.size(), std::size_t{2});
   QCOMPARE(closer.seen[1].text, QString("Already complete."));
   QVERIFY(controls[5].lit);
+}
+
+// Qt's scroll area keeps its own bars; they come and go at the sizes where the core's rule
+// says they are needed, with the core's pages and ranges.
+void WindowFormTest::scroll_bars_come_and_go_where_the_core_says() {
+  create_form(good_picture_);
+  show_form();
+  platform::qt::FormWindow& form = window();
+  const QSize room = form.maximumViewportSize();  // the client area without bars
+  const platform::scroll_bar_thickness thickness{form.horizontalScrollBar()->sizeHint().height(),
+                                                 form.verticalScrollBar()->sizeHint().width()};
+  const int w = room.width(), h = room.height();
+  const int beside = thickness.vertical, below = thickness.horizontal;
+  // Each threshold from both sides, growing and shrinking.
+  const QSize contents[] = {{w, h},          {w + 1, h - below}, {w + 1, h - below + 1}, {w + 1, h - below},
+                            {w - beside, h + 1}, {w - beside + 1, h + 1}, {w - beside, h + 1}, {w, h},
+                            {w + 1, h + 1},  {w - beside, h - below},  {1562, 1037}, {10, 10}};
+  for (const QSize content : contents) {
+    const QString name = QString("%1 x %2").arg(content.width()).arg(content.height());
+    Form1->Image1->SetWidth(content.width());
+    Form1->Image1->SetHeight(content.height());
+    const platform::scroll_bars_layout core =
+        platform::lay_out_scroll_bars({content.width(), content.height()}, {w, h}, thickness);
+    // Qt lays its bars out once the resize has been handled.
+    const auto as_the_core_says = [&] {
+      return form.horizontalScrollBar()->isVisible() == core.needed[0] &&
+             form.verticalScrollBar()->isVisible() == core.needed[1] &&
+             form.horizontalScrollBar()->maximum() == core.range[0] &&
+             form.verticalScrollBar()->maximum() == core.range[1] &&
+             form.viewport()->size() == QSize(core.page[0], core.page[1]);
+    };
+    QTRY_VERIFY2(as_the_core_says(), qPrintable(name));
+  }
+}
+
+// Qt's bars step by the core's line step, and a notch of Qt's wheel moves
+// QApplication::wheelScrollLines() of them, as the core's convention for Linux says: the
+// same on the screen as a notch moves on Windows, where the user's own setting counts.
+void WindowFormTest::the_wheel_follows_the_applications_lines_a_notch() {
+  create_form(good_picture_);
+  show_form();
+  platform::qt::FormWindow& form = window();
+  QScrollBar& bar = *form.verticalScrollBar();
+  QCOMPARE(bar.singleStep(), platform::line_step(platform::backend::application().screen_dpi(), 96));
+  const int lines_before = QApplication::wheelScrollLines();
+  struct turn_case {
+    int lines;
+    Qt::KeyboardModifiers keys;
+  };
+  for (const turn_case& turn : {turn_case{1, {}}, turn_case{3, {}}, turn_case{5, {}}, turn_case{1, Qt::ShiftModifier}}) {
+    QApplication::setWheelScrollLines(turn.lines);
+    bar.setValue(0);
+    // What the core says a notch towards the user does in the same window.
+    platform::scroll_area core;
+    core.set_content({image().width(), image().height()});
+    core.set_client_without_bars({form.maximumViewportSize().width(), form.maximumViewportSize().height()});
+    core.set_thickness({form.horizontalScrollBar()->sizeHint().height(), bar.sizeHint().width()});
+    core.set_line_step(bar.singleStep());
+    core.lay_out();
+    const platform::TShiftState keys =
+        turn.keys & Qt::ShiftModifier ? platform::TShiftState{platform::ssShift} : platform::TShiftState{};
+    const auto expected =
+        core.wheel_target({platform::wheel_kind::vertical, -120, keys, {turn.lines, false}}, platform::wheel_platform::linux_qt);
+    QVERIFY(expected && expected->bar == platform::backend::scroll_bar::vertical);
+
+    // The viewport gets the turn as it would from a widget in it that takes no wheel.
+    const QPointF at(form.viewport()->width() / 2.0, form.viewport()->height() / 2.0);
+    QWheelEvent event(at, form.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, turn.keys,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.viewport(), &event);
+    QVERIFY2(bar.value() == expected->position,
+             qPrintable(QString("%1 lines: at %2, not %3").arg(turn.lines).arg(bar.value()).arg(expected->position)));
+    QCOMPARE(shown_offset(form, &bar), bar.value());  // the content follows at once
+  }
+  QApplication::setWheelScrollLines(lines_before);
 }
 
 int main(int argc, char** argv) {
