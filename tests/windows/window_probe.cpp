@@ -1,8 +1,8 @@
 // A small Windows program that the window test runs beside panelview.exe, under the same Wine,
-// to see the windows as Windows sees them: a form's outer rectangle, client area, scroll bars
-// and taskbar button, a message box's text, icon, buttons and owner; and to move, scroll or
-// close a form. (Icon handles cannot be read across processes under Wine: the test reads the X
-// window's icon instead.)
+// to see the windows as Windows sees them: a form's outer rectangle, client area, scroll bars,
+// where its content stands and its taskbar button, a message box's text, icon, buttons and
+// owner; and to move, scroll or close a form. (Icon handles cannot be read across processes
+// under Wine: the test reads the X window's icon instead.)
 //
 //   window_probe form CAPTION            facts of the top-level window CAPTION, one per line
 //   window_probe box TITLE               facts of the message box TITLE
@@ -70,6 +70,16 @@ int print_form(HWND window) {
   std::printf("taskbar_button=%d\n", own_button ? 1 : 0);
   std::printf("scroll_bars=%d,%d\n", (style & WS_HSCROLL) ? 1 : 0, (style & WS_VSCROLL) ? 1 : 0);
   std::printf("scroll_bar_size=%d\n", GetSystemMetrics(SM_CXVSCROLL));
+  // Where the scrolled content stands: the image's child window, in client coordinates (the
+  // negative of the scroll position), which another process can read where the bars' own
+  // positions are not shared.
+  if (const HWND image = FindWindowExW(window, nullptr, L"PlatformImage", nullptr)) {
+    RECT bounds{};
+    GetWindowRect(image, &bounds);
+    POINT corner{bounds.left, bounds.top};
+    ScreenToClient(window, &corner);
+    std::printf("content_origin=%ld,%ld\n", corner.x, corner.y);
+  }
   // The screen's scale as the desktop is set (this probe asks for the real one).
   const HDC screen = GetDC(nullptr);
   std::printf("screen_dpi=%d\n", GetDeviceCaps(screen, LOGPIXELSY));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs panelview.exe under Wine as a user would, on a virtual X display of its own: once in a
 # folder without the picture (the error box comes first, before the window), then in a folder
-# that holds it. The windows' rectangles and the box's contents are read on the Windows side
+# that holds it, and twice more with other settings of the wheel. The windows' rectangles, the
+# box's contents and where the scrolled content stands are read on the Windows side
 # (window_probe.exe under the same Wine), the icon from the X window; scrolling (three clicks
 # on an arrow, a drag of the thumb) and clicks come from xdotool (one while scrolled, one with
 # Shift held, one a double click, one dragged out of the window before the release), the
@@ -9,8 +10,8 @@
 # with ImageMagick's `import`.
 #   window_test.sh WINEPREFIX PANELVIEW.exe PICTURE WINDOW_PROBE.exe [DPI]
 # DPI sets the desktop's scale (96 is 100 %, 144 is 150 %): the window's designed size, its
-# frame and its scroll bars grow with it, the picture stays one screen pixel per picture pixel,
-# and every click still hits what it shows. The scale is the prefix's, and the probe sees every
+# frame, its scroll bars and a line of scrolling (20 pixels at 100 %) grow with it, the picture
+# stays one screen pixel per picture pixel, and every click still hits what it shows. The scale is the prefix's, and the probe sees every
 # window of it: two of these tests must not share a prefix at the same time (CTest lets them
 # take turns); other programs may run in it beside them. Exits 77 (skipped) when Wine is not
 # installed.
@@ -27,6 +28,16 @@ wine_use_prefix_or_skip "$prefix"
 # The desktop's scale, kept in the prefix's registry.
 env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
   { echo "cannot set the desktop's scale"; exit 1; }
+# The user's settings of the wheel, as the desktop keeps them: lines a notch for the wheel (-1:
+# a page a notch, 0: none) and characters for the tilt wheel. A program reads them once, at its
+# first turn of a wheel, so each setting gets a run of its own.
+set_wheel() {  # set_wheel LINES CHARACTERS
+  env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v WheelScrollLines /t REG_SZ /d "$1" /f >/dev/null 2>&1 &&
+    env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v WheelScrollChars /t REG_SZ /d "$2" /f >/dev/null 2>&1 ||
+    { echo "cannot set the wheel's setting"; exit 1; }
+}
+set_wheel 3 3
+line=$((20 * dpi / 96))
 for tool in Xvfb xdotool xprop import convert compare; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/windows_deps.sh installs it)"; exit 1; }
 done
@@ -96,15 +107,29 @@ lamp_4_before=$(pixel 497 59)
 check "lamp 4 shows the picture before any press" \
   "$([[ "$lamp_4_before" != "$red" && "$lamp_4_before" != "$white" ]] && echo yes || echo "no: $lamp_4_before")" "yes"
 
-# Three clicks on the vertical bar's lower arrow glide the picture up by three lines of 20
-# pixels; a click then lands on the picture pixel it shows.
+# Where the content stands: the scroll position, "x,y".
+scrolled_to() {
+  local origin
+  origin=$(fact content_origin "$(probe form "$caption")")
+  echo "$((-${origin%,*})),$((-${origin#*,}))"
+}
+# Waits up to about five seconds for the content to stand at POSITION ("x,y").
+wait_for_scroll() {
+  for _ in $(seq 20); do
+    [[ "$(scrolled_to)" == "$1" ]] && return
+    sleep 0.25
+  done
+}
+
+# Three clicks on the vertical bar's lower arrow glide the picture up by three lines (of 20
+# pixels at 100 %); a click then lands on the picture pixel it shows.
 client=$(fact client "$facts")
 bar=$(fact scroll_bar_size "$facts")
 arrow_x=$((${client%,*} + bar / 2))
 arrow_y=$((${client#*,} - bar / 2))
 cp "$shot" "$scratch/unscrolled.png"
 for _ in 1 2 3; do click_at "$arrow_x" "$arrow_y"; done
-# What showed from client row 60 down then shows from row 0: 600 x 380 pixels are compared.
+# What showed from client row 3 lines down then shows from row 0: 600 x 380 pixels are compared.
 region() {  # region SHOT LEFT TOP: 600 x 380 pixels of the client area from (LEFT, TOP), as a file
   local cut
   cut="$scratch/region-$(basename "$1" .png)-$2-$3.png"
@@ -120,9 +145,10 @@ wait_for_region() {  # wait_for_region BEFORE LEFT TOP LEFT2 TOP2
     [[ "$differing" == 0 ]] && return
   done
 }
-wait_for_region "$scratch/unscrolled.png" 0 60 0 0
+wait_for_region "$scratch/unscrolled.png" 0 $((3 * line)) 0 0
 check "scrolled by exactly three lines" "$differing" "0"
-click_at 499 $((114 - 60))                 # control 4, scrolled
+check "three lines of 20 pixels at 100 %, more at a larger scale" "$(scrolled_to)" "0,$((3 * line))"
+click_at 499 $((114 - 3 * line))           # control 4, scrolled
 
 # Tracking: the contents follow the thumb while it is dragged, before the button is let go.
 take_shot
@@ -138,17 +164,21 @@ done
 xdotool mouseup 1
 check "the contents follow the dragged thumb" "$([[ "$moved" =~ ^[0-9]+$ && "$moved" -gt 0 ]] && echo yes || echo no)" "yes"
 
-# A notch of either wheel scrolls three lines, whether it comes whole or in fractions: three
-# thirds of a notch up bring the picture 60 pixels down, and eight eighths on the tilt wheel
-# (7.5 pixels each, the half kept for the next) move it 60 pixels to the left.
+# A notch of either wheel scrolls three lines, the desktop's setting, whether it comes whole or
+# in fractions: three thirds of a notch up bring the picture three lines down, and eight eighths
+# on the tilt wheel (7.5 pixels each at 100 %, the half kept for the next) move it three lines
+# to the left.
 take_shot
 cp "$shot" "$scratch/before_wheel.png"
+before=$(scrolled_to)
 probe wheel "$caption" vertical 40 3 >/dev/null
-wait_for_region "$scratch/before_wheel.png" 0 0 0 60
+wait_for_region "$scratch/before_wheel.png" 0 0 0 $((3 * line))
 check "three thirds of a notch scroll three lines" "$differing" "0"
+check "three lines of the wheel as many pixels as three clicks on an arrow" \
+  "$(scrolled_to)" "${before%,*},$((${before#*,} - 3 * line))"
 cp "$shot" "$scratch/before_tilt.png"
 probe wheel "$caption" horizontal 15 8 >/dev/null
-wait_for_region "$scratch/before_tilt.png" 60 0 0 0
+wait_for_region "$scratch/before_tilt.png" $((3 * line)) 0 0 0
 check "eight eighths of a notch on the tilt wheel scroll three lines" "$differing" "0"
 
 # A window large enough for the whole picture, so every control can be clicked unscrolled.
@@ -187,5 +217,31 @@ check "the program still runs" "$(kill -0 "$panel_pid" 2>/dev/null && echo yes |
 close_program
 check "closing the window ends the program" "$panel_status" "0"
 check "nothing on the console" "$(cat "$scratch/console.txt")" ""
+
+# The wheel under other settings, a run each: with one line a notch a notch moves one line and,
+# with no characters, the tilt wheel nothing; in page mode a notch moves a page, the client
+# area's height (in a window low enough for a page to stay short of the picture's end).
+start_with_wheel() {  # start_with_wheel LINES CHARACTERS
+  set_wheel "$1" "$2"
+  (cd "$scratch/panel" && exec wine panelview.exe) >"$scratch/console.txt" 2>/dev/null &
+  panel_pid=$!
+  [[ -n "$(wait_for_x_window "$caption")" ]] || { echo "FAIL the panel window did not appear"; exit 1; }
+  sleep 0.5
+}
+start_with_wheel 1 0
+probe wheel "$caption" horizontal 120 1 >/dev/null
+probe wheel "$caption" vertical -120 1 >/dev/null
+wait_for_scroll "0,$line"
+check "one line a notch: a notch moves one line; no characters: the tilt wheel stays" "$(scrolled_to)" "0,$line"
+close_program
+start_with_wheel -1 3
+probe move "$caption" 192 158 700 500
+sleep 0.5
+page=$(fact client "$(probe form "$caption")")
+probe wheel "$caption" vertical -120 1 >/dev/null
+wait_for_scroll "0,${page#*,}"
+check "a page a notch: a notch moves a page" "$(scrolled_to)" "0,${page#*,}"
+close_program
+set_wheel 3 3
 
 finish_checks
