@@ -1,7 +1,8 @@
 #pragma once
 // The window behind a form: an unowned, overlapped top-level window (its own taskbar button)
 // whose client area holds the form's images as child windows at their scrolled positions.
-// Scroll bars appear while the content is larger than the client area. The window turns its
+// Its scroll bars show what the core's scroll_area works out from the client area, the bars'
+// thickness and the user's wheel setting, which the window reports. The window turns its
 // scroll bars' messages into requests to the core (a step, or a direct move of the thumb or
 // the wheel; without Tracking a dragged thumb moves the content only when it is let go) and
 // scrolls the child windows to where the core puts the content.
