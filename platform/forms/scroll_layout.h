@@ -86,7 +86,9 @@ enum class wheel_modifier : std::uint8_t {
 //   Windows   sideways  -      no                      no
 //   Linux     page      page   yes                     yes    (as Qt's scroll areas do)
 //
-// A notch that a key makes a page keeps no fraction for the next turn.
+// A notch that a key makes a page keeps no fraction for the next turn. The Windows backend
+// hands its turns to a scroll_area; the Qt backend leaves its wheel to Qt's scroll area, which
+// behaves as the Linux row says (tests/window checks that it does).
 struct wheel_convention {
   wheel_platform platform;
   wheel_modifier shift;
