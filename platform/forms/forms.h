@@ -187,6 +187,17 @@ class TForm : public TObject, private backend::WindowClient {
   // Names a handler for the description's events.
   void publish(const std::string& name, TNotifyEvent handler);
   void publish(const std::string& name, TMouseEvent handler);
+  // Names a member function of the form class F as a handler, called on this form:
+  // publish("starten", &TForm1::starten).
+  template <typename F>
+  void publish(const std::string& name, void (F::*handler)(TObject* Sender)) {
+    publish(name, TNotifyEvent(std::bind_front(handler, static_cast<F*>(this))));
+  }
+  template <typename F>
+  void publish(const std::string& name, void (F::*handler)(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                                            std::int32_t X, std::int32_t Y)) {
+    publish(name, TMouseEvent(std::bind_front(handler, static_cast<F*>(this))));
+  }
 
  private:
   friend class TImage;
