@@ -12,14 +12,9 @@
 #include <span>
 #include <string>
 
-namespace platform::os {
+#include "platform/os/io_result.h"
 
-// What one read or write did: `count` bytes, or the system's error number in `error` (then
-// `count` says how many bytes were transferred before the failure).
-struct io_result {
-  std::size_t count = 0;
-  int error = 0;
-};
+namespace platform::os {
 
 // A file opened for reading; closed when it goes out of scope, unchecked.
 class ReadOnlyFile {

@@ -7,7 +7,7 @@
 
 namespace platform::runtime {
 
-ByteSource::Result MemorySource::read(std::span<char> into) {
+os::io_result MemorySource::read(std::span<char> into) {
   const std::size_t count = std::min({into.size(), rest_.size(), chunk_});
   std::memcpy(into.data(), rest_.data(), count);
   rest_.remove_prefix(count);
@@ -22,7 +22,7 @@ LineReader::LineReader(ByteSource& source, std::size_t buffer_size)
 
 bool LineReader::refill(CodeAddress at) {
   if (ended_) return false;
-  const ByteSource::Result result = source_.read(std::span<char>(buffer_.get(), buffer_size_));
+  const os::io_result result = source_.read(std::span<char>(buffer_.get(), buffer_size_));
   if (result.error != 0) throw EInOutError(result.error, at);
   next_ = buffer_.get();
   end_ = next_ + result.count;

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/os/io_result.h"
 #include "platform/runtime/run_error.h"
 
 namespace platform::runtime {
@@ -17,16 +18,10 @@ namespace platform::runtime {
 // Where the reader's bytes come from: a file, or memory in tests.
 class ByteSource {
  public:
-  // What one read gave: `count` bytes (0 at the end of the data), or the operating system's
-  // error number in `error` (then `count` is 0).
-  struct Result {
-    std::size_t count = 0;
-    int error = 0;
-  };
-
   virtual ~ByteSource() = default;
-  // Reads at most `into.size()` bytes, at least one unless the data has ended.
-  virtual Result read(std::span<char> into) = 0;
+  // Reads at most `into.size()` bytes, at least one unless the data has ended (then `count`
+  // is 0), or fails with the operating system's error number.
+  virtual os::io_result read(std::span<char> into) = 0;
 };
 
 // Bytes held in memory, handed out at most `chunk` at a time (so that tests can make the
@@ -35,7 +30,7 @@ class MemorySource : public ByteSource {
  public:
   explicit MemorySource(std::string_view bytes, std::size_t chunk = static_cast<std::size_t>(-1))
       : rest_(bytes), chunk_(chunk == 0 ? 1 : chunk) {}
-  Result read(std::span<char> into) override;
+  os::io_result read(std::span<char> into) override;
 
  private:
   std::string_view rest_;

@@ -24,15 +24,9 @@ void InputFile::close(CodeAddress at) {
   if (const int error = file_->close(); error != 0) throw EInOutError(error, at);
 }
 
-ByteSource::Result InputFile::read(std::span<char> into) {
-  const os::io_result result = file_->read(into);
-  return {result.error == 0 ? result.count : 0, result.error};
-}
+os::io_result InputFile::read(std::span<char> into) { return file_->read(into); }
 
-ByteTarget::Result StandardOutputTarget::write(std::span<const char> bytes) {
-  const os::io_result result = os::write_standard_output(bytes);
-  return {result.error == 0 ? result.count : 0, result.error};
-}
+os::io_result StandardOutputTarget::write(std::span<const char> bytes) { return os::write_standard_output(bytes); }
 
 TextOutput::TextOutput(ByteTarget& target, std::size_t buffer_size)
     : target_(target), buffer_(std::make_unique<char[]>(std::max<std::size_t>(buffer_size, 1))) {
@@ -44,7 +38,7 @@ int TextOutput::write_out() noexcept {
   const char* from = buffer_.get();
   int error = 0;
   while (from < next_) {
-    const ByteTarget::Result result = target_.write(std::span<const char>(from, next_));
+    const os::io_result result = target_.write(std::span<const char>(from, next_));
     if (result.error != 0) {
       error = result.error;
       break;
@@ -86,7 +80,7 @@ int run_program(void (*body)()) {
     // The report is the last thing the program says; if standard output refuses it, the exit
     // code still tells.
     for (std::size_t written = 0; written < line.size();) {
-      const ByteTarget::Result result =
+      const os::io_result result =
           report.write(std::span<const char>(line.data() + written, line.size() - written));
       if (result.error != 0) break;
       written += result.count;

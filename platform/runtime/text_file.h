@@ -33,7 +33,7 @@ class InputFile : public ByteSource {
   void open(const char* name, CodeAddress at);
   // Closes the file.
   void close(CodeAddress at);
-  Result read(std::span<char> into) override;
+  os::io_result read(std::span<char> into) override;
 
  private:
   std::unique_ptr<os::ReadOnlyFile> file_;  // the system's file (platform/os/files.h)
@@ -42,29 +42,23 @@ class InputFile : public ByteSource {
 // Where buffered output goes: standard output, or memory in tests.
 class ByteTarget {
  public:
-  // What one write did: `count` bytes written, or the operating system's error number in
-  // `error` (then `count` is 0).
-  struct Result {
-    std::size_t count = 0;
-    int error = 0;
-  };
-
   virtual ~ByteTarget() = default;
-  // Writes some of `bytes` (at least one of a non-empty span unless it fails).
-  virtual Result write(std::span<const char> bytes) = 0;
+  // Writes some of `bytes` (at least one of a non-empty span unless it fails with the
+  // operating system's error number).
+  virtual os::io_result write(std::span<const char> bytes) = 0;
 };
 
 // The program's standard output as a target, written exactly as the bytes are; writes are
 // retried after a signal.
 class StandardOutputTarget : public ByteTarget {
  public:
-  Result write(std::span<const char> bytes) override;
+  os::io_result write(std::span<const char> bytes) override;
 };
 
 // Output gathered in memory, for tests.
 class StringTarget : public ByteTarget {
  public:
-  Result write(std::span<const char> bytes) override {
+  os::io_result write(std::span<const char> bytes) override {
     text.append(bytes.data(), bytes.size());
     return {bytes.size(), 0};
   }

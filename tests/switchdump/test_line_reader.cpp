@@ -133,9 +133,9 @@ TEST(LineReader, StaysAtTheEnd) {
 class FailingSource : public ByteSource {
  public:
   explicit FailingSource(std::string bytes) : bytes_(std::move(bytes)), inner_(bytes_, 4) {}
-  Result read(std::span<char> into) override {
-    const Result result = inner_.read(into);
-    return result.count != 0 ? result : Result{0, EIO};
+  platform::os::io_result read(std::span<char> into) override {
+    const platform::os::io_result result = inner_.read(into);
+    return result.count != 0 ? result : platform::os::io_result{0, EIO};
   }
 
  private:

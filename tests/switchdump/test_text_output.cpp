@@ -81,7 +81,7 @@ TEST(TextOutput, WritePaddedRightAlignsAndNeverCuts) {
 class FullTarget : public ByteTarget {
  public:
   explicit FullTarget(std::size_t room) : room_(room) {}
-  Result write(std::span<const char> bytes) override {
+  platform::os::io_result write(std::span<const char> bytes) override {
     if (room_ == 0) return {0, ENOSPC};
     const std::size_t count = std::min({bytes.size(), room_, std::size_t{3}});
     text.append(bytes.data(), count);
