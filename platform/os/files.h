@@ -17,7 +17,7 @@
 namespace platform::os {
 
 // A file opened for reading; closed when it goes out of scope, unchecked.
-class ReadOnlyFile {
+class read_only_file {
  public:
   // Which kinds of file open accepts.
   enum class accept : std::uint8_t {
@@ -25,10 +25,10 @@ class ReadOnlyFile {
     anything_but_folders  // a folder fails with the system's own error for it
   };
 
-  ReadOnlyFile() = default;
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  ~ReadOnlyFile();
+  read_only_file() = default;
+  read_only_file(const read_only_file&) = delete;
+  read_only_file& operator=(const read_only_file&) = delete;
+  ~read_only_file();
 
   // Opens `name` (UTF-8; relative names from the current folder) for reading, with other
   // programs allowed to read it meanwhile but not to write it where the system can say so.
