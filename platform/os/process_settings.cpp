@@ -2,6 +2,8 @@
 
 #include "platform/os/process_settings.h"
 
+#include <cstdlib>  // any C library header: it defines __GLIBC__ where glibc is the one
+
 #if defined(__GLIBC__)
 #include <malloc.h>  // mallopt
 #endif
