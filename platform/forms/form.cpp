@@ -81,7 +81,7 @@ void TForm::add_image(const image_description& description) {
   image.OnMouseDown = std::move(on_down);
   image.OnMouseUp = std::move(on_up);
   *field->second = &image;
-  image_moved();
+  images_moved();
 }
 
 const TNotifyEvent& TForm::notify_handler(std::string_view name, const std::string& event) const {
@@ -102,7 +102,7 @@ std::unique_ptr<backend::ImageView> TForm::create_view(backend::ImageClient& cli
   return window_->create_image(client, name);
 }
 
-void TForm::image_moved() {
+void TForm::images_moved() {
   // The union of the images, from the content's origin.
   std::int32_t width = 0, height = 0;
   for (const auto& image : components_) {

@@ -118,7 +118,7 @@ class image_owner {
   virtual std::unique_ptr<backend::ImageView> create_view(backend::ImageClient& client, const std::string& name) = 0;
   // An image has been placed or resized: the scrolled content grows or shrinks to hold every
   // image.
-  virtual void image_moved() = 0;
+  virtual void images_moved() = 0;
 
  protected:
   ~image_owner() = default;
@@ -128,6 +128,7 @@ class image_owner {
 // of its own area; its client coordinates are therefore picture pixels.
 class TImage : public TObject, private backend::ImageClient {
  public:
+  // Made by the form that holds it, as its description says.
   TImage(image_owner& owner, const image_description& description);
   ~TImage() override;
   TImage(const TImage&) = delete;
@@ -235,7 +236,7 @@ class TForm : public TObject, private backend::WindowClient, private image_owner
   const TMouseEvent& mouse_handler(std::string_view name, const std::string& event) const;
   // What the form's images call.
   std::unique_ptr<backend::ImageView> create_view(backend::ImageClient& client, const std::string& name) override;
-  void image_moved() override;
+  void images_moved() override;
 
   // What the backend's window calls.
   void scroll_requested(backend::scroll_bar which, backend::scroll_action action, std::int32_t position,

@@ -40,7 +40,7 @@ void TImage::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
   height_ = height;
   view_->set_bounds(left_, top_, width_, height_);
   view_->repaint_all();
-  owner_.image_moved();
+  owner_.images_moved();
 }
 
 void TImage::deliver(const TMouseEvent& handler, const backend::mouse_event& event) {
