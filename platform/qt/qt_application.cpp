@@ -48,8 +48,9 @@ void handle_message(QtMsgType type, const QMessageLogContext& context, const QSt
 // abort on an allocation that failed. The measures below, and the one malloc arena that the
 // process settings ask for (platform/os/process_settings.cpp), keep the program out of them.
 // The memory-limit test (tests/window/memory_limits.sh, its limits in
-// tests/window/CMakeLists.txt) runs the program at a list of limits and checks that it never
-// hangs. Some of those limits are where the program hung, crashed or aborted while one measure
+// tests/window/CMakeLists.txt) runs the program at a list of limits and checks that each run
+// ends with a working window, the error box or a line on standard output, never in a hang or a
+// crash. Some of those limits are where the program hung, crashed or aborted while one measure
 // was missing, found on Qt 6.4 on a machine with 15 cores; the thread pool's size follows the
 // number of cores, so on another machine those places move, and the test there shows that the
 // program survives its limits, not that each measure is needed.
