@@ -10,15 +10,10 @@ namespace Unit1 {
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1() : TForm(form_description) {
-  using platform::TObject, platform::TMouseButton, platform::TShiftState;
   publish("Image1", Image1);
-  publish("starten", platform::TNotifyEvent([this](TObject* sender) { starten(sender); }));
-  publish("muis_neer",
-          platform::TMouseEvent([this](TObject* sender, TMouseButton button, TShiftState shift, std::int32_t x,
-                                       std::int32_t y) { muis_neer(sender, button, shift, x, y); }));
-  publish("muis_op",
-          platform::TMouseEvent([this](TObject* sender, TMouseButton button, TShiftState shift, std::int32_t x,
-                                       std::int32_t y) { muis_op(sender, button, shift, x, y); }));
+  publish("starten", &TForm1::starten);
+  publish("muis_neer", &TForm1::muis_neer);
+  publish("muis_op", &TForm1::muis_op);
 }
 
 void TForm1::starten(platform::TObject*) {

@@ -15,6 +15,8 @@ class TForm1 : public platform::TForm {
 
   platform::TImage* Image1 = nullptr;
 
+ private:
+  // The handlers, published by name in the constructor.
   // OnCreate: loads "HC-2.bmp" into Image1, converts it to 24 bits per pixel, sizes Image1 to
   // it and starts the panel state on its canvas.
   void starten(platform::TObject* Sender);

@@ -14,7 +14,7 @@ namespace {
 using namespace platform::runtime;
 
 // What the list needs of one line, gathered from the pieces the reader passes.
-struct LineHead {
+struct line_head {
   char text[5];
   std::size_t length = 0;
   bool has_colon = false;
@@ -35,11 +35,11 @@ struct LineHead {
 
 }  // namespace
 
-void list_lines(LineReader& input, TextOutput& output) {
+void list_lines(line_reader& input, text_output& output) {
   std::uint64_t line_number = 0;
   while (!input.at_end(address_end_test)) {
     ++line_number;
-    LineHead head;
+    line_head head;
     input.read_line(head, address_read_line);
     if (!head.has_colon) continue;
     // The header line, recognised by its place alone.
@@ -51,9 +51,9 @@ void list_lines(LineReader& input, TextOutput& output) {
 }
 
 void list_switches() {
-  InputFile file;
+  input_file file;
   file.open("switches.txt", address_open);
-  LineReader input(file);
+  line_reader input(file);
   list_lines(input, standard_output());
   file.close(address_close);
 }

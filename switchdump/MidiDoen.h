@@ -23,6 +23,6 @@ void list_switches();
 
 // Lists every line of `input` after the first that holds a colon on `output`; the part of
 // list_switches between opening and closing, apart so that tests can give it any reader.
-void list_lines(platform::runtime::LineReader& input, platform::runtime::TextOutput& output);
+void list_lines(platform::runtime::line_reader& input, platform::runtime::text_output& output);
 
 }  // namespace MidiDoen

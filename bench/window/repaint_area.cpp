@@ -14,6 +14,7 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
+#include "platform/forms/backend_peer.h"
 #include "platform/qt/image_widget.h"
 #include "platform/qt/qt_convert.h"
 #include "tests/window/paint_recorder.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   Unit1::TForm1& form = *Unit1::Form1;
   form.SetBounds(0, 0, 1700, 1150);
   form.Show();
-  QWidget& image = dynamic_cast<platform::qt::ImageWidget&>(form.Image1->view());
+  QWidget& image = dynamic_cast<platform::qt::ImageWidget&>(platform::backend::peer::of(*form.Image1));
   QCoreApplication::processEvents();
 
   // What each press filled, as the canvas reports it; the window's own listener still runs.

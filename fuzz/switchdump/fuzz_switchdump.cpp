@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file(reinterpret_cast<const char*>(data) + 2, size - 2);
   const std::vector<std::string> expected = reference_lines(file);
 
-  platform::runtime::MemorySource source(file, chunk);
-  platform::runtime::LineReader reader(source, buffer_size);
+  platform::runtime::memory_source source(file, chunk);
+  platform::runtime::line_reader reader(source, buffer_size);
   std::vector<std::string> lines;
   while (!reader.at_end(0)) {
     std::string line;
@@ -71,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (lines != expected) std::abort();
 
-  platform::runtime::MemorySource list_source(file, chunk);
-  platform::runtime::LineReader list_reader(list_source, buffer_size);
-  platform::runtime::StringTarget target;
-  platform::runtime::TextOutput output(target, buffer_size);
+  platform::runtime::memory_source list_source(file, chunk);
+  platform::runtime::line_reader list_reader(list_source, buffer_size);
+  platform::runtime::string_target target;
+  platform::runtime::text_output output(target, buffer_size);
   MidiDoen::list_lines(list_reader, output);
   output.flush(0);
   if (target.text != reference_list(expected)) std::abort();

@@ -1,7 +1,9 @@
 #pragma once
-// The exceptions of our platform layer. Every failure that a user may see is one of these:
-// each kind is its own class with its fixed message, and only the application layer turns
-// one into a message box or an error line.
+// The exceptions of our platform layer whose message a program shows: each kind is its own
+// class with its fixed message, and only the application layer turns one into a message box
+// or an error line. The console tool's run time fails in its own way instead: a failed file
+// operation throws runtime::EInOutError (platform/runtime/run_error.h), which is none of
+// these, because its text is the fatal report line and no message to show.
 
 #include <cstdint>
 #include <new>

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/core/exception.h"
+#include "platform/forms/backend_peer.h"
 #include "platform/forms/forms.h"
 #include "platform/os/files.h"
 
@@ -42,7 +43,7 @@ TForm& TApplication::adopt(std::unique_ptr<TForm> form) {
 
 void TApplication::Run() {
   if (!backend::application().started() || !main_form_) return;
-  backend::application().run(main_form_->window());
+  backend::application().run(backend::peer::of(*main_form_));
 }
 
 void TApplication::FreeForms() {

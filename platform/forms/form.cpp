@@ -78,7 +78,8 @@ void TForm::add_image(const image_description& description) {
   TMouseEvent on_down, on_up;
   if (!description.OnMouseDown.empty()) on_down = mouse_handler(description.OnMouseDown, name + ".OnMouseDown");
   if (!description.OnMouseUp.empty()) on_up = mouse_handler(description.OnMouseUp, name + ".OnMouseUp");
-  components_.push_back(std::make_unique<TImage>(*this, description));
+  image_owner& owner = *this;
+  components_.push_back(std::make_unique<TImage>(owner, description));
   TImage& image = *components_.back();
   image.OnMouseDown = std::move(on_down);
   image.OnMouseUp = std::move(on_up);
@@ -100,12 +101,16 @@ const TMouseEvent& TForm::mouse_handler(std::string_view name, const std::string
   return found->second;
 }
 
+std::unique_ptr<backend::ImageView> TForm::create_view(backend::ImageClient& client, const std::string& name) {
+  return window_->create_image(client, name);
+}
+
 void TForm::images_moved() {
   // The union of the images, from the content's origin.
   std::int32_t width = 0, height = 0;
   for (const auto& image : components_) {
-    width = std::max(width, image->left_ + image->width_);
-    height = std::max(height, image->top_ + image->height_);
+    width = std::max(width, image->Left() + image->Width());
+    height = std::max(height, image->Top() + image->Height());
   }
   window_->set_content_size(width, height);
 }

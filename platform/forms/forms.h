@@ -106,11 +106,30 @@ struct form_description {
 class TForm;
 class TApplication;
 
+namespace backend {
+struct peer;  // reaches the backend's objects (backend_peer.h)
+}
+
+// What an image needs of the form that holds it. TForm implements it privately, so only the
+// images that it makes reach it.
+class image_owner {
+ public:
+  // A view in the form's window for `client`, named `name`; `client` outlives the view.
+  virtual std::unique_ptr<backend::ImageView> create_view(backend::ImageClient& client, const std::string& name) = 0;
+  // An image has been placed or resized: the scrolled content grows or shrinks to hold every
+  // image.
+  virtual void images_moved() = 0;
+
+ protected:
+  ~image_owner() = default;
+};
+
 // A control that shows a picture at its natural size, not stretched, at the top-left corner
 // of its own area; its client coordinates are therefore picture pixels.
 class TImage : public TObject, private backend::ImageClient {
  public:
-  TImage(TForm& owner, const image_description& description);
+  // Made by the form that holds it, as its description says.
+  TImage(image_owner& owner, const image_description& description);
   ~TImage() override;
   TImage(const TImage&) = delete;
   TImage& operator=(const TImage&) = delete;
@@ -120,6 +139,11 @@ class TImage : public TObject, private backend::ImageClient {
   // The canvas of the picture's bitmap; every fill on it repaints just the filled rectangle.
   TCanvas& Canvas() noexcept { return picture_.Bitmap().Canvas(); }
 
+  // The place and size in the form's scrolled content.
+  std::int32_t Left() const noexcept { return left_; }
+  std::int32_t Top() const noexcept { return top_; }
+  std::int32_t Width() const noexcept { return width_; }
+  std::int32_t Height() const noexcept { return height_; }
   void SetWidth(std::int32_t width);
   void SetHeight(std::int32_t height);
 
@@ -129,11 +153,8 @@ class TImage : public TObject, private backend::ImageClient {
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
 
-  // The backend's view of this image.
-  backend::ImageView& view() noexcept { return *view_; }
-
  private:
-  friend class TForm;
+  friend struct backend::peer;
   void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
   // What the backend's view calls.
   const TBitmap& picture() const override;
@@ -141,7 +162,7 @@ class TImage : public TObject, private backend::ImageClient {
   void mouse_up(const backend::mouse_event& event) override { deliver(OnMouseUp, event); }
   void deliver(const TMouseEvent& handler, const backend::mouse_event& event);
 
-  TForm& owner_;
+  image_owner& owner_;
   TPicture picture_;
   std::int32_t left_ = 0;
   std::int32_t top_ = 0;
@@ -152,7 +173,7 @@ class TImage : public TObject, private backend::ImageClient {
 
 // A top-level window whose client area scrolls automatically: scroll bars appear while an
 // image reaches beyond the client area.
-class TForm : public TObject, private backend::WindowClient {
+class TForm : public TObject, private backend::WindowClient, private image_owner {
  public:
   // `description` is applied by Create, not here.
   explicit TForm(const form_description& description);
@@ -177,9 +198,6 @@ class TForm : public TObject, private backend::WindowClient {
 
   void Show();
 
-  // The backend's window of this form.
-  backend::FormWindow& window() noexcept { return *window_; }
-
  protected:
   // Names a component field for the description: the image `name` it describes is stored in
   // `field`.
@@ -187,9 +205,20 @@ class TForm : public TObject, private backend::WindowClient {
   // Names a handler for the description's events.
   void publish(const std::string& name, TNotifyEvent handler);
   void publish(const std::string& name, TMouseEvent handler);
+  // Names a member function of the form class F as a handler, called on this form:
+  // publish("starten", &TForm1::starten).
+  template <typename F>
+  void publish(const std::string& name, void (F::*handler)(TObject* Sender)) {
+    publish(name, TNotifyEvent(std::bind_front(handler, static_cast<F*>(this))));
+  }
+  template <typename F>
+  void publish(const std::string& name, void (F::*handler)(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                                            std::int32_t X, std::int32_t Y)) {
+    publish(name, TMouseEvent(std::bind_front(handler, static_cast<F*>(this))));
+  }
 
  private:
-  friend class TImage;
+  friend struct backend::peer;
   // The scrolling of one axis: whether a step glides there, and where the content stands.
   struct scroll_axis {
     bool smooth = false;
@@ -205,8 +234,9 @@ class TForm : public TObject, private backend::WindowClient {
   // The handler published as `name`, for the event `event`; EFormError when there is none.
   const TNotifyEvent& notify_handler(std::string_view name, const std::string& event) const;
   const TMouseEvent& mouse_handler(std::string_view name, const std::string& event) const;
-  // An image has been placed: the scrolled content grows or shrinks to hold every image.
-  void images_moved();
+  // What the form's images call.
+  std::unique_ptr<backend::ImageView> create_view(backend::ImageClient& client, const std::string& name) override;
+  void images_moved() override;
 
   // What the backend's window calls.
   void scroll_requested(backend::scroll_bar which, backend::scroll_action action, std::int32_t position,

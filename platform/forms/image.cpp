@@ -8,13 +8,13 @@
 
 namespace platform {
 
-TImage::TImage(TForm& owner, const image_description& description)
+TImage::TImage(image_owner& owner, const image_description& description)
     : owner_(owner),
       left_(description.Left),
       top_(description.Top),
       width_(std::max(description.Width, 0)),
       height_(std::max(description.Height, 0)),
-      view_(owner.window().create_image(*this, std::string(description.Name))) {
+      view_(owner.create_view(*this, std::string(description.Name))) {
   view_->set_bounds(left_, top_, width_, height_);
   // A fill reports the rectangle it changed, already clipped to the picture: repaint just it.
   Canvas().OnChange = [this](const rect& changed) { view_->repaint(changed); };

@@ -19,7 +19,7 @@ namespace {
 // offsets it gives. A read that fails raises EReadError.
 class file_source final : public bmp::byte_source {
  public:
-  explicit file_source(os::ReadOnlyFile& file) : file_(file) {}
+  explicit file_source(os::read_only_file& file) : file_(file) {}
 
   std::uint64_t size() const override { return file_.size(); }
   std::size_t read_at(std::uint64_t offset, std::span<std::uint8_t> into) override {
@@ -32,7 +32,7 @@ class file_source final : public bmp::byte_source {
     return result.count;
   }
 
-  os::ReadOnlyFile& file_;
+  os::read_only_file& file_;
 };
 
 }  // namespace
@@ -41,8 +41,8 @@ void TPicture::LoadFromFile(const std::string& file_name) {
   try {
     // Only a regular file holds a picture: a folder, a device or a named pipe cannot be opened
     // as one (and the open never waits for a pipe's writer).
-    os::ReadOnlyFile file;
-    if (file.open(file_name.c_str(), os::ReadOnlyFile::accept::regular_files) != 0) throw EFOpenError(file_name);
+    os::read_only_file file;
+    if (file.open(file_name.c_str(), os::read_only_file::accept::regular_files) != 0) throw EFOpenError(file_name);
     file_source source(file);
     bmp::decode(source, bitmap_);
   } catch (const std::bad_alloc&) {

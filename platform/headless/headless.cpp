@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/forms/backend_peer.h"
+
 namespace platform {
 
 backend::Application& backend::application() { return headless::application(); }
@@ -15,8 +17,8 @@ Application& application() {
   return instance;
 }
 
-Window& window_of(TForm& form) { return dynamic_cast<Window&>(form.window()); }
-ImageView& view_of(TImage& image) { return dynamic_cast<ImageView&>(image.view()); }
+Window& window_of(TForm& form) { return dynamic_cast<Window&>(backend::peer::of(form)); }
+ImageView& view_of(TImage& image) { return dynamic_cast<ImageView&>(backend::peer::of(image)); }
 
 void ImageView::click(std::int32_t x, std::int32_t y, TShiftState keys, TMouseButton button) {
   TShiftState down = keys;

@@ -12,17 +12,12 @@
 #include <span>
 #include <string>
 
+#include "platform/os/io_result.h"
+
 namespace platform::os {
 
-// What one read or write did: `count` bytes, or the system's error number in `error` (then
-// `count` says how many bytes were transferred before the failure).
-struct io_result {
-  std::size_t count = 0;
-  int error = 0;
-};
-
 // A file opened for reading; closed when it goes out of scope, unchecked.
-class ReadOnlyFile {
+class read_only_file {
  public:
   // Which kinds of file open accepts.
   enum class accept : std::uint8_t {
@@ -30,10 +25,10 @@ class ReadOnlyFile {
     anything_but_folders  // a folder fails with the system's own error for it
   };
 
-  ReadOnlyFile() = default;
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  ~ReadOnlyFile();
+  read_only_file() = default;
+  read_only_file(const read_only_file&) = delete;
+  read_only_file& operator=(const read_only_file&) = delete;
+  ~read_only_file();
 
   // Opens `name` (UTF-8; relative names from the current folder) for reading, with other
   // programs allowed to read it meanwhile but not to write it where the system can say so.

@@ -21,11 +21,11 @@ int descriptor_of(std::intptr_t handle) { return static_cast<int>(handle); }
 
 }  // namespace
 
-ReadOnlyFile::~ReadOnlyFile() {
+read_only_file::~read_only_file() {
   if (is_open()) ::close(descriptor_of(handle_));
 }
 
-int ReadOnlyFile::open(const char* name, accept what) {
+int read_only_file::open(const char* name, accept what) {
   if (is_open()) close();
   // A picture is opened non-blocking, so that a named pipe without a writer cannot make the
   // open wait forever (it is refused below); any other file opens as reading it always has.
@@ -55,7 +55,7 @@ int ReadOnlyFile::open(const char* name, accept what) {
   return 0;
 }
 
-io_result ReadOnlyFile::read(std::span<char> into) {
+io_result read_only_file::read(std::span<char> into) {
   for (;;) {
     const ssize_t count = ::read(descriptor_of(handle_), into.data(), into.size());
     if (count >= 0) return {static_cast<std::size_t>(count), 0};
@@ -63,7 +63,7 @@ io_result ReadOnlyFile::read(std::span<char> into) {
   }
 }
 
-io_result ReadOnlyFile::read_at(std::uint64_t offset, std::span<std::uint8_t> into) {
+io_result read_only_file::read_at(std::uint64_t offset, std::span<std::uint8_t> into) {
   std::size_t done = 0;
   while (done < into.size()) {
     const ssize_t count =
@@ -76,7 +76,7 @@ io_result ReadOnlyFile::read_at(std::uint64_t offset, std::span<std::uint8_t> in
   return {done, 0};
 }
 
-int ReadOnlyFile::close() {
+int read_only_file::close() {
   if (!is_open()) return 0;
   const int descriptor = descriptor_of(handle_);
   handle_ = closed;

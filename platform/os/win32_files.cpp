@@ -58,11 +58,11 @@ std::wstring utf16_from_utf8(std::string_view utf8) {
   return wide;
 }
 
-ReadOnlyFile::~ReadOnlyFile() {
+read_only_file::~read_only_file() {
   if (is_open()) CloseHandle(as_handle(handle_));
 }
 
-int ReadOnlyFile::open(const char* name, accept what) {
+int read_only_file::open(const char* name, accept what) {
   const std::wstring wide = utf16_from_utf8(name);
   if (wide.empty() && *name != '\0') return static_cast<int>(GetLastError());
   // Others may read the file meanwhile but not write it. A folder cannot be opened this way
@@ -86,7 +86,7 @@ int ReadOnlyFile::open(const char* name, accept what) {
   return 0;
 }
 
-io_result ReadOnlyFile::read(std::span<char> into) {
+io_result read_only_file::read(std::span<char> into) {
   DWORD got = 0;
   if (ReadFile(as_handle(handle_), into.data(), static_cast<DWORD>(std::min(into.size(), max_transfer)), &got, nullptr))
     return {got, 0};
@@ -96,7 +96,7 @@ io_result ReadOnlyFile::read(std::span<char> into) {
   return {0, static_cast<int>(error)};
 }
 
-io_result ReadOnlyFile::read_at(std::uint64_t offset, std::span<std::uint8_t> into) {
+io_result read_only_file::read_at(std::uint64_t offset, std::span<std::uint8_t> into) {
   std::size_t done = 0;
   while (done < into.size()) {
     const long long got = read_once_at(as_handle(handle_), offset + done, into.data() + done, into.size() - done);
@@ -107,7 +107,7 @@ io_result ReadOnlyFile::read_at(std::uint64_t offset, std::span<std::uint8_t> in
   return {done, 0};
 }
 
-int ReadOnlyFile::close() {
+int read_only_file::close() {
   const HANDLE file = as_handle(handle_);
   handle_ = closed;
   return CloseHandle(file) ? 0 : static_cast<int>(GetLastError());

@@ -13,14 +13,11 @@
 #include <new>
 #include <thread>
 
-#if defined(__GLIBC__)
-#include <malloc.h>  // mallopt
-#endif
-
 #include "platform/core/exception.h"
 #include "platform/forms/forms.h"
 #include "platform/graphics/icon_rendering.h"
 #include "platform/os/files.h"
+#include "platform/os/process_settings.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_convert.h"
 
@@ -48,21 +45,15 @@ void handle_message(QtMsgType type, const QMessageLogContext& context, const QSt
 
 // Short of address space (ulimit -v), Qt and the C library fail in ways that the program
 // cannot catch: a wait without a time limit for a thread that never started, a crash or an
-// abort on an allocation that failed. The measures below keep the program out of them; the
-// memory-limit test (tests/window/memory_limits.sh) shows each of them needed on Qt 6.4.
-
-// With glibc, each thread that allocates gets an arena of its own, and each arena takes 64 MiB
-// of address space at once. Under an address-space limit the arenas of Qt's threads leave
-// almost nothing at some limits, and the next small allocation fails where nothing handles
-// it: GLib aborts, Qt's X11 plugin gives up inside QApplication's constructor and waits for
-// its own event thread forever. One arena serves every thread instead: besides the window's
-// own, Qt's threads allocate little. (Measured on Qt 6.4; this turns on glibc, not on the Qt
-// version.)
-void use_one_malloc_arena() {
-#if defined(__GLIBC__)
-  mallopt(M_ARENA_MAX, 1);
-#endif
-}
+// abort on an allocation that failed. The measures below, and the one malloc arena that the
+// process settings ask for (platform/os/process_settings.cpp), keep the program out of them.
+// The memory-limit test (tests/window/memory_limits.sh, its limits in
+// tests/window/CMakeLists.txt) runs the program at a list of limits and checks that each run
+// ends with a working window, the error box or a line on standard output, never in a hang or a
+// crash. Some of those limits are where the program hung, crashed or aborted while one measure
+// was missing, found on Qt 6.4 on a machine with 15 cores; the thread pool's size follows the
+// number of cores, so on another machine those places move, and the test there shows that the
+// program survives its limits, not that each measure is needed.
 
 // The room that the program's own allocations at start (the picture, its conversion) must
 // leave to the window system, which does not survive running out: Qt's X11 plugin writes a
@@ -167,7 +158,7 @@ void QtApplication::start() {
   argv_[0] = program_.data();
   // Installed once: a second start after stop would otherwise hand our messages to ourselves.
   if (!qt_default_messages) qt_default_messages = qInstallMessageHandler(handle_message);
-  use_one_malloc_arena();  // before any thread starts
+  os::apply_process_settings();  // before any thread starts
   // The desktop entry that owns the window: Wayland's app id, which docks match to the entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(PANEL_DESKTOP_FILE_NAME));
   application_ = std::make_unique<QApplication>(argc_, argv_);

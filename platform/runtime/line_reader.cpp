@@ -7,22 +7,22 @@
 
 namespace platform::runtime {
 
-ByteSource::Result MemorySource::read(std::span<char> into) {
+os::io_result memory_source::read(std::span<char> into) {
   const std::size_t count = std::min({into.size(), rest_.size(), chunk_});
   std::memcpy(into.data(), rest_.data(), count);
   rest_.remove_prefix(count);
   return {count, 0};
 }
 
-LineReader::LineReader(ByteSource& source, std::size_t buffer_size)
+line_reader::line_reader(byte_source& source, std::size_t buffer_size)
     : source_(source), buffer_size_(std::max<std::size_t>(buffer_size, 1)) {
   buffer_ = std::make_unique<char[]>(buffer_size_);
   next_ = end_ = carriage_return_ = buffer_.get();
 }
 
-bool LineReader::refill(CodeAddress at) {
+bool line_reader::refill(CodeAddress at) {
   if (ended_) return false;
-  const ByteSource::Result result = source_.read(std::span<char>(buffer_.get(), buffer_size_));
+  const os::io_result result = source_.read(std::span<char>(buffer_.get(), buffer_size_));
   if (result.error != 0) throw EInOutError(result.error, at);
   next_ = buffer_.get();
   end_ = next_ + result.count;
@@ -31,7 +31,7 @@ bool LineReader::refill(CodeAddress at) {
   return result.count != 0;
 }
 
-bool LineReader::at_end_of_buffer(CodeAddress at) {
+bool line_reader::at_end_of_buffer(CodeAddress at) {
   if (!refill(at)) return true;
   if (*next_ == ctrl_z) ended_ = true;
   return ended_;

@@ -10,32 +10,27 @@
 #include <span>
 #include <string_view>
 
+#include "platform/os/io_result.h"
 #include "platform/runtime/run_error.h"
 
 namespace platform::runtime {
 
 // Where the reader's bytes come from: a file, or memory in tests.
-class ByteSource {
+class byte_source {
  public:
-  // What one read gave: `count` bytes (0 at the end of the data), or the operating system's
-  // error number in `error` (then `count` is 0).
-  struct Result {
-    std::size_t count = 0;
-    int error = 0;
-  };
-
-  virtual ~ByteSource() = default;
-  // Reads at most `into.size()` bytes, at least one unless the data has ended.
-  virtual Result read(std::span<char> into) = 0;
+  virtual ~byte_source() = default;
+  // Reads at most `into.size()` bytes, at least one unless the data has ended (then `count`
+  // is 0), or fails with the operating system's error number.
+  virtual os::io_result read(std::span<char> into) = 0;
 };
 
 // Bytes held in memory, handed out at most `chunk` at a time (so that tests can make the
 // source itself deliver short reads); the bytes must outlive the source.
-class MemorySource : public ByteSource {
+class memory_source : public byte_source {
  public:
-  explicit MemorySource(std::string_view bytes, std::size_t chunk = static_cast<std::size_t>(-1))
+  explicit memory_source(std::string_view bytes, std::size_t chunk = static_cast<std::size_t>(-1))
       : rest_(bytes), chunk_(chunk == 0 ? 1 : chunk) {}
-  Result read(std::span<char> into) override;
+  os::io_result read(std::span<char> into) override;
 
  private:
   std::string_view rest_;
@@ -48,13 +43,13 @@ inline const char* find_in(const char* from, const char* to, char character) {
 }
 
 // The lines of one source, read front to back. It is always at a line start between calls.
-class LineReader {
+class line_reader {
  public:
   static constexpr std::size_t default_buffer_size = 128 * 1024;
   static constexpr char ctrl_z = '\x1A';
 
   // Reads `source` through a buffer of `buffer_size` bytes (at least 1).
-  explicit LineReader(ByteSource& source, std::size_t buffer_size = default_buffer_size);
+  explicit line_reader(byte_source& source, std::size_t buffer_size = default_buffer_size);
 
   // True when no line is left: the data has ended, or the next line begins with Ctrl-Z.
   // A failed read throws EInOutError at `at`.
@@ -78,7 +73,7 @@ class LineReader {
     carriage_return_ = found != nullptr ? found : end_;
   }
 
-  ByteSource& source_;
+  byte_source& source_;
   std::unique_ptr<char[]> buffer_;
   std::size_t buffer_size_;
   const char* next_ = nullptr;  // the first unread byte in the buffer
@@ -89,7 +84,7 @@ class LineReader {
   bool ended_ = false;  // the data has ended or a line began with Ctrl-Z
 };
 
-inline bool LineReader::at_end(CodeAddress at) {
+inline bool line_reader::at_end(CodeAddress at) {
   if (ended_) return true;
   if (next_ == end_) return at_end_of_buffer(at);
   // Only ever called where a line begins: between the lines that read_line takes whole.
@@ -98,7 +93,7 @@ inline bool LineReader::at_end(CodeAddress at) {
 }
 
 template <typename Sink>
-void LineReader::read_line(Sink&& sink, CodeAddress at) {
+void line_reader::read_line(Sink&& sink, CodeAddress at) {
   if (at_end(at)) return;
   for (;;) {
     // A line that has no line end ends with the data.

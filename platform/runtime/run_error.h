@@ -15,7 +15,8 @@ namespace platform::runtime {
 using CodeAddress = std::uint32_t;
 
 // A failed file operation. `code` is the error code as the report and the exit code give it:
-// the operating system's error number taken modulo 256, or 255 where that would be 0.
+// the operating system's error number taken modulo 256, or 255 where that would be 0. It is
+// no platform::Exception: nothing shows it as a message, and only the outer frame catches it.
 class EInOutError : public std::runtime_error {
  public:
   EInOutError(int os_error, CodeAddress address);

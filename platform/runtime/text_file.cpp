@@ -10,41 +10,35 @@
 
 namespace platform::runtime {
 
-InputFile::InputFile() : file_(std::make_unique<os::ReadOnlyFile>()) {}
+input_file::input_file() : file_(std::make_unique<os::read_only_file>()) {}
 
 // The file, if still open, closes with the system's file.
-InputFile::~InputFile() = default;
+input_file::~input_file() = default;
 
-void InputFile::open(const char* name, CodeAddress at) {
-  if (const int error = file_->open(name, os::ReadOnlyFile::accept::anything_but_folders); error != 0)
+void input_file::open(const char* name, CodeAddress at) {
+  if (const int error = file_->open(name, os::read_only_file::accept::anything_but_folders); error != 0)
     throw EInOutError(error, at);
 }
 
-void InputFile::close(CodeAddress at) {
+void input_file::close(CodeAddress at) {
   if (const int error = file_->close(); error != 0) throw EInOutError(error, at);
 }
 
-ByteSource::Result InputFile::read(std::span<char> into) {
-  const os::io_result result = file_->read(into);
-  return {result.error == 0 ? result.count : 0, result.error};
-}
+os::io_result input_file::read(std::span<char> into) { return file_->read(into); }
 
-ByteTarget::Result StandardOutputTarget::write(std::span<const char> bytes) {
-  const os::io_result result = os::write_standard_output(bytes);
-  return {result.error == 0 ? result.count : 0, result.error};
-}
+os::io_result standard_output_target::write(std::span<const char> bytes) { return os::write_standard_output(bytes); }
 
-TextOutput::TextOutput(ByteTarget& target, std::size_t buffer_size)
+text_output::text_output(byte_target& target, std::size_t buffer_size)
     : target_(target), buffer_(std::make_unique<char[]>(std::max<std::size_t>(buffer_size, 1))) {
   next_ = buffer_.get();
   limit_ = next_ + std::max<std::size_t>(buffer_size, 1);
 }
 
-int TextOutput::write_out() noexcept {
+int text_output::write_out() noexcept {
   const char* from = buffer_.get();
   int error = 0;
   while (from < next_) {
-    const ByteTarget::Result result = target_.write(std::span<const char>(from, next_));
+    const os::io_result result = target_.write(std::span<const char>(from, next_));
     if (result.error != 0) {
       error = result.error;
       break;
@@ -55,25 +49,25 @@ int TextOutput::write_out() noexcept {
   return error;
 }
 
-void TextOutput::flush(CodeAddress at) {
+void text_output::flush(CodeAddress at) {
   if (const int error = write_out(); error != 0) throw EInOutError(error, at);
 }
 
-void TextOutput::flush_quietly() noexcept { write_out(); }
+void text_output::flush_quietly() noexcept { write_out(); }
 
 namespace {
 
-StandardOutputTarget standard_output_target;
+standard_output_target the_standard_output_target;
 
 }  // namespace
 
-TextOutput& standard_output() {
-  static TextOutput output(standard_output_target);
+text_output& standard_output() {
+  static text_output output(the_standard_output_target);
   return output;
 }
 
 int run_program(void (*body)()) {
-  TextOutput& output = standard_output();
+  text_output& output = standard_output();
   try {
     if (const int error = os::prepare_standard_output(); error != 0) throw EInOutError(error, address_open_output);
     body();
@@ -82,11 +76,11 @@ int run_program(void (*body)()) {
   } catch (const EInOutError& error) {
     output.flush_quietly();
     const std::string line = error.what();
-    StandardOutputTarget report;
+    standard_output_target report;
     // The report is the last thing the program says; if standard output refuses it, the exit
     // code still tells.
     for (std::size_t written = 0; written < line.size();) {
-      const ByteTarget::Result result =
+      const os::io_result result =
           report.write(std::span<const char>(line.data() + written, line.size() - written));
       if (result.error != 0) break;
       written += result.count;

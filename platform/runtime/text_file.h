@@ -14,57 +14,51 @@
 #include "platform/runtime/run_error.h"
 
 namespace platform::os {
-class ReadOnlyFile;
+class read_only_file;
 }
 
 namespace platform::runtime {
 
-// A file opened for reading by name, as the source of a LineReader.
-class InputFile : public ByteSource {
+// A file opened for reading by name, as the source of a line_reader.
+class input_file : public byte_source {
  public:
-  InputFile();
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
+  input_file();
+  input_file(const input_file&) = delete;
+  input_file& operator=(const input_file&) = delete;
   // Closes the file if it is still open, unchecked (only on the way out of a failure).
-  ~InputFile() override;
+  ~input_file() override;
 
   // Opens `name` for reading; a folder cannot be opened (the system's error for it: EISDIR on
   // POSIX). A named pipe is opened as any reader opens one: the open waits for its writer.
   void open(const char* name, CodeAddress at);
   // Closes the file.
   void close(CodeAddress at);
-  Result read(std::span<char> into) override;
+  os::io_result read(std::span<char> into) override;
 
  private:
-  std::unique_ptr<os::ReadOnlyFile> file_;  // the system's file (platform/os/files.h)
+  std::unique_ptr<os::read_only_file> file_;  // the system's file (platform/os/files.h)
 };
 
 // Where buffered output goes: standard output, or memory in tests.
-class ByteTarget {
+class byte_target {
  public:
-  // What one write did: `count` bytes written, or the operating system's error number in
-  // `error` (then `count` is 0).
-  struct Result {
-    std::size_t count = 0;
-    int error = 0;
-  };
-
-  virtual ~ByteTarget() = default;
-  // Writes some of `bytes` (at least one of a non-empty span unless it fails).
-  virtual Result write(std::span<const char> bytes) = 0;
+  virtual ~byte_target() = default;
+  // Writes some of `bytes` (at least one of a non-empty span unless it fails with the
+  // operating system's error number).
+  virtual os::io_result write(std::span<const char> bytes) = 0;
 };
 
 // The program's standard output as a target, written exactly as the bytes are; writes are
 // retried after a signal.
-class StandardOutputTarget : public ByteTarget {
+class standard_output_target : public byte_target {
  public:
-  Result write(std::span<const char> bytes) override;
+  os::io_result write(std::span<const char> bytes) override;
 };
 
 // Output gathered in memory, for tests.
-class StringTarget : public ByteTarget {
+class string_target : public byte_target {
  public:
-  Result write(std::span<const char> bytes) override {
+  os::io_result write(std::span<const char> bytes) override {
     text.append(bytes.data(), bytes.size());
     return {bytes.size(), 0};
   }
@@ -72,11 +66,11 @@ class StringTarget : public ByteTarget {
 };
 
 // Text output through a buffer of fixed size: written out when it is full and on flush.
-class TextOutput {
+class text_output {
  public:
   static constexpr std::size_t default_buffer_size = 64 * 1024;
 
-  explicit TextOutput(ByteTarget& target, std::size_t buffer_size = default_buffer_size);
+  explicit text_output(byte_target& target, std::size_t buffer_size = default_buffer_size);
 
   // Writes `text` right-aligned in `width` characters: first width minus its length spaces
   // (none when it is longer; it is never cut), then the text.
@@ -108,14 +102,14 @@ class TextOutput {
   // dropped then) or 0.
   int write_out() noexcept;
 
-  ByteTarget& target_;
+  byte_target& target_;
   std::unique_ptr<char[]> buffer_;
   char* next_;
   char* limit_;
 };
 
 // The program's standard output as a text file.
-TextOutput& standard_output();
+text_output& standard_output();
 
 // Runs a console program's body: checks that standard output is open for writing (105 if
 // not), runs `body`, writes out standard output, and returns 0. When a checked operation

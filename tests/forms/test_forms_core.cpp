@@ -38,13 +38,9 @@ class TTestForm : public platform::TForm {
   explicit TTestForm(const platform::form_description& description) : TForm(description) {
     publish("Image1", Image1);
     publish("Image2", Image2);
-    publish("created", platform::TNotifyEvent([this](platform::TObject* sender) { on_create(sender); }));
-    publish("pressed", platform::TMouseEvent([this](platform::TObject* sender, platform::TMouseButton button,
-                                                    TShiftState shift, std::int32_t x,
-                                                    std::int32_t y) { record(true, sender, button, shift, x, y); }));
-    publish("released", platform::TMouseEvent([this](platform::TObject* sender, platform::TMouseButton button,
-                                                     TShiftState shift, std::int32_t x,
-                                                     std::int32_t y) { record(false, sender, button, shift, x, y); }));
+    publish("created", &TTestForm::on_create);
+    publish("pressed", &TTestForm::pressed);
+    publish("released", &TTestForm::released);
   }
 
   struct call {
@@ -62,6 +58,14 @@ class TTestForm : public platform::TForm {
 
  private:
   void on_create(platform::TObject*) { ++created; }
+  void pressed(platform::TObject* sender, platform::TMouseButton button, TShiftState shift, std::int32_t x,
+               std::int32_t y) {
+    record(true, sender, button, shift, x, y);
+  }
+  void released(platform::TObject* sender, platform::TMouseButton button, TShiftState shift, std::int32_t x,
+                std::int32_t y) {
+    record(false, sender, button, shift, x, y);
+  }
   void record(bool down, platform::TObject* sender, platform::TMouseButton button, TShiftState shift, std::int32_t x,
               std::int32_t y) {
     calls.push_back({down, sender, button, shift, x, y});

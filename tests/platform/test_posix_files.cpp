@@ -20,8 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::os::ReadOnlyFile;
-using accept = ReadOnlyFile::accept;
+using platform::os::read_only_file;
+using accept = read_only_file::accept;
 
 // A folder of its own for each test, removed afterwards, with a file of 5000 numbered bytes.
 class PosixFiles : public testing::Test {
@@ -64,14 +64,14 @@ TEST_F(PosixFiles, OpenAcceptsWhatItsCallerCanReadAndGivesTheSystemsErrorOtherwi
       {"/dev/null", accept::anything_but_folders, 0},
   };
   for (const open_case& c : cases) {
-    ReadOnlyFile file;
+    read_only_file file;
     EXPECT_EQ(file.open(c.name.c_str(), c.what), c.error) << c.name;
     EXPECT_EQ(file.is_open(), c.error == 0) << c.name;
   }
 }
 
 TEST_F(PosixFiles, ReadsInOrderAtAnOffsetAndStopAtTheEnd) {
-  ReadOnlyFile file;
+  read_only_file file;
   ASSERT_EQ(file.open(path("data.bin").c_str(), accept::regular_files), 0);
   EXPECT_EQ(file.size(), bytes_.size());
 

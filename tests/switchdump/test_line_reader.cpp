@@ -14,16 +14,16 @@
 namespace {
 
 using namespace std::string_literals;
-using platform::runtime::ByteSource;
+using platform::runtime::byte_source;
 using platform::runtime::EInOutError;
-using platform::runtime::LineReader;
-using platform::runtime::MemorySource;
+using platform::runtime::line_reader;
+using platform::runtime::memory_source;
 
 constexpr platform::runtime::CodeAddress end_test_at = 0xE0;
 constexpr platform::runtime::CodeAddress read_at = 0xA0;
 
 // Every line the reader gives, each put together from its pieces, until at_end.
-std::vector<std::string> read_all(LineReader& reader) {
+std::vector<std::string> read_all(line_reader& reader) {
   std::vector<std::string> lines;
   while (!reader.at_end(end_test_at)) {
     std::string line;
@@ -99,13 +99,13 @@ TEST_P(LineReaderCases, SameLinesForEveryBufferAndReadSize) {
   const ReaderCase& c = GetParam();
   for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, static_cast<std::size_t>(-1)}) {
     for (const std::size_t buffer : {1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 33, 50}) {
-      MemorySource source(c.input, chunk);
-      LineReader reader(source, buffer);
+      memory_source source(c.input, chunk);
+      line_reader reader(source, buffer);
       EXPECT_EQ(read_all(reader), c.lines) << "buffer " << buffer << ", reads of " << chunk;
     }
   }
-  MemorySource source(c.input);
-  LineReader reader(source);
+  memory_source source(c.input);
+  line_reader reader(source);
   EXPECT_EQ(read_all(reader), c.lines) << "default buffer";
 }
 
@@ -117,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LineReaderCases, testing::ValuesIn(reader_cases
                          });
 
 TEST(LineReader, StaysAtTheEnd) {
-  MemorySource source(
+  memory_source source(
       "ab\n\x1a"
       "cd\n");
-  LineReader reader(source, 2);
+  line_reader reader(source, 2);
   EXPECT_EQ(read_all(reader), std::vector<std::string>{"ab"});
   EXPECT_TRUE(reader.at_end(end_test_at));
   bool passed = false;
@@ -130,24 +130,24 @@ TEST(LineReader, StaysAtTheEnd) {
 }
 
 // Gives its bytes, then fails every read with EIO.
-class FailingSource : public ByteSource {
+class FailingSource : public byte_source {
  public:
   explicit FailingSource(std::string bytes) : bytes_(std::move(bytes)), inner_(bytes_, 4) {}
-  Result read(std::span<char> into) override {
-    const Result result = inner_.read(into);
-    return result.count != 0 ? result : Result{0, EIO};
+  platform::os::io_result read(std::span<char> into) override {
+    const platform::os::io_result result = inner_.read(into);
+    return result.count != 0 ? result : platform::os::io_result{0, EIO};
   }
 
  private:
   std::string bytes_;
-  MemorySource inner_;
+  memory_source inner_;
 };
 
 TEST(LineReader, FailedReadThrowsAtTheCallersAddress) {
   // The failure comes inside the second line, and right at the start of the third.
   for (const char* input : {"ab\ncd", "ab\ncd\n"}) {
     FailingSource source(input);
-    LineReader reader(source, 3);
+    line_reader reader(source, 3);
     std::string line;
     ASSERT_FALSE(reader.at_end(end_test_at));
     reader.read_line([&](const char* data, std::size_t length) { line.append(data, length); }, read_at);

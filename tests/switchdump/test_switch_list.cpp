@@ -12,17 +12,17 @@
 
 namespace {
 
-using platform::runtime::LineReader;
-using platform::runtime::MemorySource;
-using platform::runtime::StringTarget;
-using platform::runtime::TextOutput;
+using platform::runtime::line_reader;
+using platform::runtime::memory_source;
+using platform::runtime::string_target;
+using platform::runtime::text_output;
 
 // The list of `input` read through a buffer of `buffer` bytes, written through one of `output_buffer`.
 std::string list(const std::string& input, std::size_t buffer, std::size_t output_buffer = 7) {
-  MemorySource source(input, 5);
-  LineReader reader(source, buffer);
-  StringTarget target;
-  TextOutput output(target, output_buffer);
+  memory_source source(input, 5);
+  line_reader reader(source, buffer);
+  string_target target;
+  text_output output(target, output_buffer);
   MidiDoen::list_lines(reader, output);
   output.flush(0);
   return target.text;
@@ -33,7 +33,7 @@ TEST(SwitchList, EveryCaseThroughEveryBufferSize) {
     for (std::size_t buffer = 1; buffer <= 8; ++buffer) {
       EXPECT_EQ(list(c.input, buffer), c.expected) << c.name << ", buffer " << buffer;
     }
-    EXPECT_EQ(list(c.input, LineReader::default_buffer_size, TextOutput::default_buffer_size), c.expected) << c.name;
+    EXPECT_EQ(list(c.input, line_reader::default_buffer_size, text_output::default_buffer_size), c.expected) << c.name;
   }
 }
 

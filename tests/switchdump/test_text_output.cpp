@@ -16,10 +16,10 @@
 
 namespace {
 
-using platform::runtime::ByteTarget;
+using platform::runtime::byte_target;
 using platform::runtime::EInOutError;
-using platform::runtime::StringTarget;
-using platform::runtime::TextOutput;
+using platform::runtime::string_target;
+using platform::runtime::text_output;
 
 TEST(ErrorLine, Format) {
   EXPECT_EQ(platform::runtime::format_error_line(2, 0x1010), "Runtime error   2 at 00001010\r\n");
@@ -63,9 +63,9 @@ TEST(TextOutput, WritePaddedRightAlignsAndNeverCuts) {
       {"ab", 15, std::string(13, ' ') + "ab"},
       {"abc", 16, std::string(13, ' ') + "abc"},
   };
-  for (const std::size_t buffer : {std::size_t{1}, std::size_t{5}, std::size_t{20}, TextOutput::default_buffer_size}) {
-    StringTarget target;
-    TextOutput output(target, buffer);
+  for (const std::size_t buffer : {std::size_t{1}, std::size_t{5}, std::size_t{20}, text_output::default_buffer_size}) {
+    string_target target;
+    text_output output(target, buffer);
     std::string expected;
     for (const PaddedCase& c : cases) {
       output.write_padded(c.text, c.width, 1);
@@ -78,10 +78,10 @@ TEST(TextOutput, WritePaddedRightAlignsAndNeverCuts) {
 }
 
 // Takes `room` bytes at most a few at a time, then fails every write with ENOSPC.
-class FullTarget : public ByteTarget {
+class FullTarget : public byte_target {
  public:
   explicit FullTarget(std::size_t room) : room_(room) {}
-  Result write(std::span<const char> bytes) override {
+  platform::os::io_result write(std::span<const char> bytes) override {
     if (room_ == 0) return {0, ENOSPC};
     const std::size_t count = std::min({bytes.size(), room_, std::size_t{3}});
     text.append(bytes.data(), count);
@@ -97,7 +97,7 @@ class FullTarget : public ByteTarget {
 TEST(TextOutput, FailedWriteNamesTheWriteThatNeededRoom) {
   // A buffer of 8 bytes: "  12" fills half, "  34" the rest, and the line end must write it out.
   FullTarget target(5);
-  TextOutput output(target, 8);
+  text_output output(target, 8);
   output.write_padded("12", 4, 0x10);
   output.write_padded("34", 4, 0x20);
   try {
@@ -112,7 +112,7 @@ TEST(TextOutput, FailedWriteNamesTheWriteThatNeededRoom) {
 
 TEST(TextOutput, FlushReportsAtItsAddress) {
   FullTarget target(0);
-  TextOutput output(target);
+  text_output output(target);
   output.write_padded("12", 4, 0x10);
   try {
     output.flush(0x99);

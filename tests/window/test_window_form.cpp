@@ -29,6 +29,7 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
+#include "platform/forms/backend_peer.h"
 #include "platform/forms/scroll_layout.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/image_widget.h"
@@ -109,7 +110,7 @@ class BoxCloser : public QObject {
     info.buttons = static_cast<int>(box->buttons().size());
     info.ok_button = box->button(QMessageBox::Ok) != nullptr;
     info.has_parent = box->parent() != nullptr;
-    info.form_visible = Form1 && dynamic_cast<QWidget&>(Form1->window()).isVisible();
+    info.form_visible = Form1 && dynamic_cast<QWidget&>(platform::backend::peer::of(*Form1)).isVisible();
     seen.push_back(info);
     if (QAbstractButton* ok = box->button(QMessageBox::Ok))
       ok->click();
@@ -150,8 +151,10 @@ class WindowFormTest : public QObject {
   // Creates the real form in a scratch folder that holds `picture` as HC-2.bmp (none if empty).
   void create_form(const std::optional<QByteArray>& picture);
   void show_form();
-  platform::qt::FormWindow& window() { return dynamic_cast<platform::qt::FormWindow&>(Form1->window()); }
-  QWidget& image() { return dynamic_cast<platform::qt::ImageWidget&>(Form1->Image1->view()); }
+  platform::qt::FormWindow& window() {
+    return dynamic_cast<platform::qt::FormWindow&>(platform::backend::peer::of(*Form1));
+  }
+  QWidget& image() { return dynamic_cast<platform::qt::ImageWidget&>(platform::backend::peer::of(*Form1->Image1)); }
   // The client area's width, scroll bars excluded.
   int client_width() { return window().viewport()->width(); }
   // Scrolls so that picture pixel `at` is inside the client area.

@@ -20,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::os::ReadOnlyFile;
+using platform::os::read_only_file;
 
 class Win32Files : public testing::Test {
  protected:
@@ -57,7 +57,7 @@ std::string numbered_bytes(std::size_t count) {
 
 struct OpenCase {
   const char* name;
-  ReadOnlyFile::accept what;
+  read_only_file::accept what;
   int error;
 };
 
@@ -70,15 +70,15 @@ TEST_F(Win32Files, OpenFailuresAreTheSystemsErrorNumbers) {
 
   const std::vector<std::pair<std::string, OpenCase>> cases = {
       {utf8(folder_ / "missing.txt"),
-       {"missing file", ReadOnlyFile::accept::anything_but_folders, ERROR_FILE_NOT_FOUND}},
+       {"missing file", read_only_file::accept::anything_but_folders, ERROR_FILE_NOT_FOUND}},
       {utf8(folder_ / "nowhere" / "x.txt"),
-       {"missing folder", ReadOnlyFile::accept::regular_files, ERROR_PATH_NOT_FOUND}},
-      {utf8(folder_ / "folder"), {"a folder", ReadOnlyFile::accept::anything_but_folders, ERROR_ACCESS_DENIED}},
-      {locked, {"a locked file", ReadOnlyFile::accept::regular_files, ERROR_SHARING_VIOLATION}},
-      {"NUL", {"a device where only files will do", ReadOnlyFile::accept::regular_files, ERROR_INVALID_FUNCTION}},
+       {"missing folder", read_only_file::accept::regular_files, ERROR_PATH_NOT_FOUND}},
+      {utf8(folder_ / "folder"), {"a folder", read_only_file::accept::anything_but_folders, ERROR_ACCESS_DENIED}},
+      {locked, {"a locked file", read_only_file::accept::regular_files, ERROR_SHARING_VIOLATION}},
+      {"NUL", {"a device where only files will do", read_only_file::accept::regular_files, ERROR_INVALID_FUNCTION}},
   };
   for (const auto& [name, c] : cases) {
-    ReadOnlyFile file;
+    read_only_file file;
     EXPECT_EQ(file.open(name.c_str(), c.what), c.error) << c.name;
     EXPECT_FALSE(file.is_open()) << c.name;
   }
@@ -88,8 +88,8 @@ TEST_F(Win32Files, OpenFailuresAreTheSystemsErrorNumbers) {
 TEST_F(Win32Files, NamesAreUtf8AndOthersMayReadButNotWrite) {
   const fs::path name = fs::path(u8"Schalter \u00e9\u00e8 \u266b.txt");
   const std::string path = write(name, "h\n12:34\n");
-  ReadOnlyFile file;
-  ASSERT_EQ(file.open(path.c_str(), ReadOnlyFile::accept::regular_files), 0);
+  read_only_file file;
+  ASSERT_EQ(file.open(path.c_str(), read_only_file::accept::regular_files), 0);
   EXPECT_EQ(file.size(), 8u);
 
   const HANDLE reader =
@@ -116,8 +116,8 @@ TEST_F(Win32Files, NamesAreUtf8AndOthersMayReadButNotWrite) {
 TEST_F(Win32Files, PositionedReads) {
   const std::string bytes = numbered_bytes(700 * 1024 + 13);
   const std::string path = write("rows.bin", bytes);
-  ReadOnlyFile file;
-  ASSERT_EQ(file.open(path.c_str(), ReadOnlyFile::accept::regular_files), 0);
+  read_only_file file;
+  ASSERT_EQ(file.open(path.c_str(), read_only_file::accept::regular_files), 0);
   EXPECT_EQ(file.size(), bytes.size());
 
   std::vector<std::uint8_t> some(100);
