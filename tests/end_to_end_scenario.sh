@@ -37,12 +37,7 @@ run_without_picture() {
     window=$(wait_for_window "$panel_caption")
     check "the window opens after the box" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
   fi
-  if [[ -n "${window:-}" ]]; then
-    close_program "$window"
-    check "closing the window after the box ends the program" "$panel_status" 0
-  else
-    stop_program
-  fi
+  close_window_and_check "closing the window after the box ends the program" "${window:-}"
   # Qt's own messages may reach standard error; the program itself writes nothing.
   check "nothing on standard output without the picture" "$(cat "$scratch/empty.stdout")" ""
 }

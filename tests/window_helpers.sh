@@ -15,3 +15,15 @@ begin_window_test() {
   shot="$scratch/shot.png"
   clean_up_on_exit "$scratch"
 }
+
+# close_window_and_check WHAT WINDOW
+# Closes WINDOW as close_program does and checks, as WHAT, that the program ended with status
+# 0; without a window (it did not show) it only stops the program.
+close_window_and_check() {
+  if [[ -n "$2" ]]; then
+    close_program "$2"
+    check "$1" "$panel_status" 0
+  else
+    stop_program
+  fi
+}

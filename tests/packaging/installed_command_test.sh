@@ -78,11 +78,8 @@ for row in "empty|$bundled_pixel|the bundled picture" "own|0,0,255|the user's ow
   check "from $folder: the window opens without an error box" "${window:+window}|$box" "window|"
   if [[ -n "$window" ]]; then
     check "from $folder: it shows $what" "$(picture_pixel "$window" 5 5 "$expected")" "$expected"
-    close_program "$window"
-    check "from $folder: closing the window ends it" "$panel_status" 0
-  else
-    stop_program
   fi
+  close_window_and_check "from $folder: closing the window ends it" "$window"
   # Qt may say things on standard error; the program itself writes nothing.
   check "from $folder: nothing on standard output" "$(cat "$scratch/$folder.stdout")" ""
 done

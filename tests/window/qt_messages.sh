@@ -40,12 +40,7 @@ start_virtual_display "$scratch" 1600x1200x24
 start_program_in "$scratch/panel" "$picture" "$program"
 window=$(wait_for_window "$panel_caption")
 check "the window opens" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
-if [[ -n "$window" ]]; then
-  close_program "$window"
-  check "closing the window ends the program" "$panel_status" 0
-else
-  stop_program
-fi
+close_window_and_check "closing the window ends the program" "$window"
 check "nothing on standard output with a display" "$(cat "$scratch/panel.stdout")" ""
 
 finish_checks
