@@ -65,16 +65,13 @@ function(panel_add_program name)
 endfunction()
 
 # A GoogleTest program, one per test file:
-#   panel_add_gtest(NAME SOURCES a.cpp ... LIBS lib ... [ENVIRONMENT VAR=value]
-#                   [POSIX_ONLY Suite.Case ...])
+#   panel_add_gtest(NAME SOURCES a.cpp ... LIBS lib ... [ENVIRONMENT VAR=value])
 # In a native build each case is a CTest test of its own. A cross build runs the program whole
 # under its emulator (Wine) as the one CTest test NAME, since starting Wine costs far more than
 # a case. A program, or one of its cases, that exits 77 has been skipped (no Wine, no data
-# folder) and is reported so. POSIX_ONLY names the cases of a shared test file that only apply
-# to POSIX: the Windows build leaves them out and compiles the calls they make against
-# tests/windows/posix_test_stand_ins.h.
+# folder) and is reported so; a case that applies to one system only skips itself elsewhere.
 function(panel_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT;POSIX_ONLY" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE project_options GTest::gtest GTest::gtest_main ${ARG_LIBS})
@@ -90,13 +87,7 @@ function(panel_add_gtest name)
       PROPERTIES TIMEOUT 120 ${properties})
     return()
   endif()
-  set(filter "")
-  if(ARG_POSIX_ONLY)
-    list(JOIN ARG_POSIX_ONLY ":" left_out)
-    set(filter "--gtest_filter=-${left_out}")
-    target_compile_options(${name} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/windows/posix_test_stand_ins.h")
-  endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${filter} WORKING_DIRECTORY "${tests_dir}")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY "${tests_dir}")
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 ${properties})
 endfunction()
 

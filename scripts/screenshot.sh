@@ -9,17 +9,15 @@ out="$build/panel.png"
 [[ -x "$bin/panelview" && -f "$bin/HC-2.bmp" ]] || { echo "Build first: make build"; exit 1; }
 
 work=$(mktemp -d)
-source "$root/scripts/virtual_display.sh"
+source "$root/scripts/panel_window.sh"
 clean_up_on_exit "$work"
 start_virtual_display "$work" 1280x1024x24
 
-cd "$bin"
-./panelview &
-panel_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
-[[ -n "$window" ]] || { echo "the panel window did not appear"; exit 1; }
+start_program_in "$work/panel" "$bin/HC-2.bmp" "$bin/panelview"
+window=$(wait_for_window "$panel_caption")
+[[ -n "$window" ]] || { echo "the panel window did not appear"; cat "$work/panel.stderr"; exit 1; }
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
+window_geometry "$window"
 
 # A few presses in the part of the panel that the window shows: one of each of three
 # selectors, two stand-alone buttons.

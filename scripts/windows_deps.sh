@@ -15,16 +15,9 @@ compiler_packages=(cmake make g++ zlib1g-dev g++-mingw-w64-i686 binutils-mingw-w
                    wixl msitools zip)
 wine_packages=(wine wine32 xvfb xauth xdotool x11-utils imagemagick icoutils libxml2-utils unzip)
 
-missing_from() {
-  local package status
-  for package in "$@"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || echo "$package"
-  done
-}
-
-mapfile -t missing_compiler < <(missing_from "${compiler_packages[@]}")
-mapfile -t missing_wine < <(missing_from "${wine_packages[@]}")
+source "$(dirname "$0")/packages.sh"
+mapfile -t missing_compiler < <(missing_packages "${compiler_packages[@]}")
+mapfile -t missing_wine < <(missing_packages "${wine_packages[@]}")
 [[ ${#missing_compiler[@]} -eq 0 && ${#missing_wine[@]} -eq 0 ]] && exit 0
 
 if [[ $(id -u) -eq 0 ]]; then

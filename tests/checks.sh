@@ -2,11 +2,13 @@
 
 failures=0
 
-# need_tools TOOL ...: stops at once, naming the first tool that is not installed.
+# need_tools TOOL ...: stops at once, naming the first tool that is not installed and the
+# script that installs it (tools_from: the Windows tests set scripts/windows_deps.sh).
+tools_from=scripts/deps.sh
 need_tools() {
   local tool
   for tool; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+    command -v "$tool" >/dev/null || { echo "missing $tool ($tools_from installs it)"; exit 1; }
   done
 }
 

@@ -778,13 +778,11 @@ TEST_F(PictureFile, ReadsATallBottomUpPictureTopDown) {
   }
 }
 
-TEST_F(PictureFile, CannotOpenNamesTheFileExactlyAsPassed) {
-  // A named pipe without a writer is no picture either, and must not make the open wait.
-  const std::string pipe = (folder_ / "pipe.bmp").string();
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+// Each name fails to open with the message that names it exactly as passed, and leaves the
+// picture empty.
+void expect_cannot_open(const std::vector<std::string>& names) {
   platform::TPicture picture;
-  for (const std::string& name : {std::string("HC-2.bmp"), (folder_ / "missing.bmp").string(), folder_.string(), pipe,
-                                  std::string("/dev/zero")}) {
+  for (const std::string& name : names) {
     try {
       picture.LoadFromFile(name);
       ADD_FAILURE() << name << " loaded";
@@ -793,6 +791,22 @@ TEST_F(PictureFile, CannotOpenNamesTheFileExactlyAsPassed) {
     }
     EXPECT_TRUE(picture.Bitmap().Empty());
   }
+}
+
+TEST_F(PictureFile, CannotOpenNamesTheFileExactlyAsPassed) {
+  expect_cannot_open({"HC-2.bmp", (folder_ / "missing.bmp").string(), folder_.string()});
+}
+
+TEST_F(PictureFile, CannotOpenAPipeOrADevice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a named pipe made by mkfifo, and /dev/zero, exist on POSIX systems only";
+#else
+  // A named pipe without a writer is no picture either, and must not make the open wait; an
+  // endless device is none.
+  const std::string pipe = (folder_ / "pipe.bmp").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  expect_cannot_open({pipe, "/dev/zero"});
+#endif
 }
 
 TEST(SourceReads, TheGapBeforeThePixelsIsNeverRead) {

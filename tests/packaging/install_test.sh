@@ -5,6 +5,7 @@
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
+source "$(dirname "$0")/../../scripts/panel_window.sh"  # image_colours_with_alpha
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -45,10 +46,9 @@ done
 # The files hold the drawing: colours in the right channels, the see-through corner, and the
 # larger sizes its pixels repeated (sampled back to 32 x 32 they are the 32-pixel file).
 theme="$prefix/share/icons/hicolor"
-rgba_at() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)],%[fx:int(255*p{$2,$3}.a)]" info:; }
-[[ "$(rgba_at "$theme/32x32/apps/panelview.png" 0 0)" == 0,0,0,0 ]] || fail "the 32-pixel icon's corner is not see-through"
-[[ "$(rgba_at "$theme/32x32/apps/panelview.png" 2 2)" == 14,15,18,255 ]] || fail "the 32-pixel icon's frame colour"
-[[ "$(rgba_at "$theme/32x32/apps/panelview.png" 11 6)" == 240,48,40,255 ]] || fail "the 32-pixel icon's lit lamp"
+[[ "$(image_colours_with_alpha "$theme/32x32/apps/panelview.png" 0 0)" == 0,0,0,0 ]] || fail "the 32-pixel icon's corner is not see-through"
+[[ "$(image_colours_with_alpha "$theme/32x32/apps/panelview.png" 2 2)" == 14,15,18,255 ]] || fail "the 32-pixel icon's frame colour"
+[[ "$(image_colours_with_alpha "$theme/32x32/apps/panelview.png" 11 6)" == 240,48,40,255 ]] || fail "the 32-pixel icon's lit lamp"
 reference=$(convert "$theme/32x32/apps/panelview.png" rgba:- | md5sum)
 for size in 64 128 256; do
   [[ "$(convert "$theme/${size}x$size/apps/panelview.png" -sample 32x32 rgba:- | md5sum)" == "$reference" ]] ||

@@ -7,11 +7,8 @@
 #   installed_command_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-source "$(dirname "$0")/../checks.sh"
-need_tools Xvfb xdotool import convert desktop-file-validate gio
-scratch=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/virtual_display.sh"
-clean_up_on_exit "$scratch"
+source "$(dirname "$0")/../window_helpers.sh"
+begin_window_test import convert desktop-file-validate gio
 
 # Prefixes that a shell, or a desktop entry's reader, takes apart unless the launcher and the
 # entry quote the paths they name. The last holds them all, and the rest of the test uses it.
@@ -62,32 +59,28 @@ mv "$program.real" "$program"
 
 # The real program: the bundled panel from an empty folder, the user's own picture from theirs.
 start_virtual_display "$scratch" 1600x1200x24
-# The pixel of the shown picture at (x, y) of the window's client area, as "r,g,b".
-picture_pixel() {
-  local window=$1 x=$2 y=$3
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  sleep 0.4
-  import -window root "$scratch/shot.png"
-  convert "$scratch/shot.png" -format "%[fx:int(255*p{$((X + x)),$((Y + y))}.r)],%[fx:int(255*p{$((X + x)),$((Y + y))}.g)],%[fx:int(255*p{$((X + x)),$((Y + y))}.b)]" info:
+# The pixel of the shown picture at (x, y) of the window's client area, as "r,g,b", once it
+# shows EXPECTED or the wait for it has ended.
+picture_pixel() {  # picture_pixel WINDOW X Y EXPECTED
+  window_geometry "$1"
+  origin_x=$X origin_y=$Y
+  wait_for_pixel "$2" "$3" "$4"
+  pixel "$2" "$3"
 }
 convert -size 80x60 xc:'rgb(0,0,255)' -type Palette BMP3:"$scratch/own/HC-2.bmp"
-bundled_pixel=$(convert "$bundled/HC-2.bmp" -format '%[fx:int(255*p{5,5}.r)],%[fx:int(255*p{5,5}.g)],%[fx:int(255*p{5,5}.b)]' info:)
+bundled_pixel=$(image_colours "$bundled/HC-2.bmp" 5 5)
 [[ "$bundled_pixel" != 0,0,255 ]] || { echo "the two pictures cannot be told apart at (5, 5)"; exit 1; }
 for row in "empty|$bundled_pixel|the bundled picture" "own|0,0,255|the user's own picture"; do
   IFS='|' read -r folder expected what <<<"$row"
-  (cd "$scratch/$folder" && exec "$prefix/bin/panelview") >"$scratch/console.txt" 2>"$scratch/qt_messages.txt" &
-  panel_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
-  box=$(xdotool search --onlyvisible --name '^panelview$' 2>/dev/null | head -n1 || true)
+  start_program_in "$scratch/$folder" "" "$prefix/bin/panelview"
+  window=$(wait_for_window "$panel_caption")
+  box=$(visible_window "$box_caption")
   check "from $folder: the window opens without an error box" "${window:+window}|$box" "window|"
   if [[ -n "$window" ]]; then
-    check "from $folder: it shows $what" "$(picture_pixel "$window" 5 5)" "$expected"
-    close_program "$window"
-    check "from $folder: closing the window ends it" "$panel_status" 0
-  else
-    stop_program
+    check "from $folder: it shows $what" "$(picture_pixel "$window" 5 5 "$expected")" "$expected"
   fi
+  close_window_and_check "from $folder: closing the window ends it" "$window"
   # Qt may say things on standard error; the program itself writes nothing.
-  check "from $folder: nothing on standard output" "$(cat "$scratch/console.txt")" ""
+  check "from $folder: nothing on standard output" "$(cat "$scratch/$folder.stdout")" ""
 done
 finish_checks

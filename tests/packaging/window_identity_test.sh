@@ -10,19 +10,19 @@
 set -euo pipefail
 build=$1
 display_system=$2
-source "$(dirname "$0")/../checks.sh"
+source "$(dirname "$0")/../window_helpers.sh"
+source "$(dirname "$0")/../../scripts/packages.sh"
 
 skip() { echo "skipped: $1"; exit 77; }
 if [[ $display_system == wayland ]]; then
   command -v weston >/dev/null || skip "weston is not installed (scripts/deps.sh installs it)"
-  [[ "$(dpkg-query -W -f='${Status}' qt6-wayland 2>/dev/null)" == "install ok installed" ]] ||
+  [[ -z "$(missing_packages qt6-wayland)" ]] ||
     skip "qt6-wayland is not installed (scripts/deps.sh installs it)"
 else
   need_tools Xvfb xdotool xprop xev
 fi
 
 scratch=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/virtual_display.sh"
 clean_up_on_exit "$scratch"
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -50,9 +50,8 @@ if [[ $display_system == x11 ]]; then
       grep -q PropertyNotify "$scratch/root_events.txt" && break
       sleep 0.1
     done
-    (cd "$scratch/empty" && DESKTOP_STARTUP_ID=$launch_id exec "$prefix/bin/panelview") >/dev/null 2>&1 &
-    panel_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
+    start_program_in "$scratch/empty" "" env DESKTOP_STARTUP_ID="$launch_id" "$prefix/bin/panelview"
+    window=$(wait_for_window "$panel_caption")
     check "the window opens${launch_id:+ with a launch id}" "${window:+yes}" "yes"
     if [[ -n "$window" && -z "$launch_id" ]]; then
       # WM_CLASS(STRING) = "instance", "class"

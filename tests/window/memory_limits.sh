@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the built panel program under an address-space limit (`ulimit -v`), once per limit, on
+# Starts the built panel program under an address-space limit (`prlimit --as`), once per limit, on
 # a virtual X display, and checks that each run ends in one of three ways within a bounded
 # time, never in a hang:
 #   works    the window appears, and a click on control 4 turns its lamp red on the screen;
@@ -18,38 +18,24 @@ picture=$(realpath "$2")
 shift 2
 limits=("$@")
 ((${#limits[@]} > 0)) || { echo "usage: memory_limits.sh PANELVIEW PICTURE LIMIT_MIB|none ..."; exit 2; }
-source "$(dirname "$0")/../checks.sh"
-need_tools Xvfb xdotool import convert
-
-scratch=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/virtual_display.sh"
-clean_up_on_exit "$scratch"
+source "$(dirname "$0")/../window_helpers.sh"
+begin_window_test import convert prlimit
 start_virtual_display "$scratch" 1600x1200x24
 
-red=255,0,0
 no_platform="This application failed to start because no Qt platform plugin could be initialized."
 # Control 4: its button (473,100)-(525,129) and its lamp (487,57)-(508,62), in picture pixels,
 # which start at the client area's top-left corner.
 button_x=499 button_y=114
 lamp_x=497 lamp_y=59
 
-# The colour of screen pixel (x, y) in the screenshot as "r,g,b".
-screen_pixel() {
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
-
 # Clicks control 4 of the window $1 and waits a bounded time for its lamp to turn red.
 lamp_answers_click() {
-  local window=$1 shot="$scratch/shot.png" X Y
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local X Y WIDTH HEIGHT
+  window_geometry "$1"
+  origin_x=$X origin_y=$Y
   xdotool mousemove $((X + button_x)) $((Y + button_y)) click 1
-  for _ in $(seq 20); do
-    sleep 0.25
-    import -window root "$shot" 2>/dev/null || continue
-    [[ "$(screen_pixel "$shot" $((X + lamp_x)) $((Y + lamp_y)))" == "$red" ]] && return 0
-  done
-  return 1
+  wait_for_pixel "$lamp_x" "$lamp_y" "$red"
+  [[ "$(pixel "$lamp_x" "$lamp_y")" == "$red" ]]
 }
 
 # Runs the program once under `limit` (MiB, or "none") and sets `result` to what became of
@@ -57,36 +43,33 @@ lamp_answers_click() {
 outcome_at() {
   local limit=$1 folder="$scratch/limit-$1" status box seen_box=""
   window=""
-  mkdir "$folder"
-  cp "$picture" "$folder/HC-2.bmp"
-  (
-    cd "$folder"
-    [[ "$limit" == none ]] || ulimit -v $((limit * 1024))
-    exec "$program"
-  ) >"$folder/stdout.txt" 2>"$folder/stderr.txt" &
-  panel_pid=$!
+  if [[ "$limit" == none ]]; then
+    start_program_in "$folder" "$picture" "$program"
+  else
+    start_program_in "$folder" "$picture" prlimit --as=$((limit * 1024 * 1024)) "$program"
+  fi
   # Start-up takes well under a second; the bound leaves room for a loaded machine.
   for _ in $(seq 150); do
     if ! kill -0 "$panel_pid" 2>/dev/null; then
       status=0
       wait "$panel_pid" || status=$?
       panel_pid=""
-      if ((status == 127)) && grep -q 'error while loading shared libraries' "$folder/stderr.txt"; then
+      if ((status == 127)) && grep -q 'error while loading shared libraries' "$folder.stderr"; then
         result="${seen_box}not loaded"
-      elif ((status != 0)) && [[ "$(wc -l <"$folder/stdout.txt")" -ge 1 ]]; then
-        result="${seen_box}failed: $(head -n1 "$folder/stdout.txt")"
+      elif ((status != 0)) && [[ "$(wc -l <"$folder.stdout")" -ge 1 ]]; then
+        result="${seen_box}failed: $(head -n1 "$folder.stdout")"
       else
-        result="${seen_box}ended with status $status and '$(head -c 200 "$folder/stdout.txt")' on standard output"
+        result="${seen_box}ended with status $status and '$(head -c 200 "$folder.stdout")' on standard output"
       fi
       return
     fi
     # The box, once closed, must be followed by the window or by the program's end.
-    box=$(visible_window '^panelview$')
+    box=$(visible_window "$box_caption")
     if [[ -n "$box" && -z "$seen_box" ]]; then
       seen_box="box, then "
       timeout 10 xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
     fi
-    window=$(visible_window '^Yamaha Electone HC-2$')
+    window=$(visible_window "$panel_caption")
     if [[ -n "$window" && -n "$seen_box" ]]; then
       # What failed is gone from the form: its window shows, but need not work.
       result="box, then the window"
@@ -114,7 +97,7 @@ for limit in "${limits[@]}"; do
       "failed: $no_platform"*) echo "ok   limit $limit MiB: $result" ;;
     *)
       echo "FAIL limit $limit MiB: $result"
-      head -n 5 "$scratch/limit-$limit/stderr.txt" | sed 's/^/       stderr: /'
+      head -n 5 "$scratch/limit-$limit.stderr" | sed 's/^/       stderr: /'
       failures=$((failures + 1))
       ;;
   esac

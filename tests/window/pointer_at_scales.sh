@@ -10,15 +10,9 @@
 set -euo pipefail
 program=$(realpath "$1")
 picture=$(realpath "$2")
-source "$(dirname "$0")/../checks.sh"
-need_tools Xvfb xdotool import convert
-
-scratch=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/virtual_display.sh"
-clean_up_on_exit "$scratch"
+source "$(dirname "$0")/../window_helpers.sh"
+begin_window_test import convert
 start_virtual_display "$scratch" 3000x2200x24
-cp "$picture" "$scratch/HC-2.bmp"
-cd "$scratch"
 
 # The first screen pixel (from the window's corner) that shows picture pixel P at scale S.
 # Qt rounds a screen position to the nearest picture pixel, so P is hit from the screen pixels
@@ -26,26 +20,13 @@ cd "$scratch"
 # the first is ceil((P - 1/2) * S).
 first_screen_pixel() { awk -v p="$1" -v s="$2" 'BEGIN { d = (p - 0.5) * s; i = int(d); if (i < d) i++; print i }'; }
 
+# The screenshots are grabs of the window alone (shot_window), so the pixels are counted from
+# its corner.
 shot="$scratch/shot.ppm"
-grab() { import -window "$window" "$shot"; }
-# colours_at X Y [X Y ...]: the colours of those pixels of the last grab (from the window's
-# corner), as "r,g,b" each, separated by spaces.
-colours_at() {
-  local format="" x y
-  while (($# >= 2)); do
-    x=$1 y=$2
-    shift 2
-    format+="%[fx:int(255*p{$x,$y}.r)],%[fx:int(255*p{$x,$y}.g)],%[fx:int(255*p{$x,$y}.b)] "
-  done
-  convert "$shot" -format "${format% }" info:
-}
-# Grabs the window until its pixel (X, Y) shows COLOUR, for up to ten seconds (a busy machine
-# may paint late); the last grab stays in $shot for the checks that follow.
-wait_for_colour() {
-  local deadline=$((SECONDS + 10))
-  grab
-  until [[ "$(colours_at "$1" "$2")" == "$3" ]] || ((SECONDS >= deadline)); do grab; done
-}
+origin_x=0 origin_y=0
+# colours_at X Y [X Y ...]: the colours of those pixels of the last grab, as "r,g,b" each,
+# separated by spaces.
+colours_at() { image_colours "$shot" "$@"; }
 click_window() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
 # Clicks just outside one of control 4's edges, then control 15, and waits until control 15's
 # lamp shows SENTINEL (it switches on and off); control 4 must still be unlit. Then clicks the
@@ -54,23 +35,20 @@ click_window() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
 click_across_edge() {
   click_window "$3" "$4"
   click_window $button_15
-  wait_for_colour "$lamp_15_x" "$lamp_15_y" "$7"
+  wait_for_pixel "$lamp_15_x" "$lamp_15_y" "$7"
   check "scale $scale: a click $1 misses control 4" \
     "$([[ "$(colours_at "$lamp_4_x" "$lamp_4_y")" != "$red" ]] && echo yes || echo no)" "yes"
   click_window "$5" "$6"
-  wait_for_colour "$lamp_4_x" "$lamp_4_y" "$red"
+  wait_for_pixel "$lamp_4_x" "$lamp_4_y" "$red"
   check "scale $scale: a click on the $2 lights control 4" "$(colours_at "$lamp_4_x" "$lamp_4_y")" "$red"
 }
 
-red=255,0,0
-white=255,255,255
-grey=128,128,128
 for scale in 1.25 1.5 2; do
-  QT_SCALE_FACTOR=$scale "$program" >"$scratch/console.txt" 2>"$scratch/qt_messages.txt" &
-  panel_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
+  start_program_in "$scratch/panel" "$picture" env QT_SCALE_FACTOR="$scale" "$program"
+  window=$(wait_for_window "$panel_caption")
   [[ -n "$window" ]] || { echo "FAIL the panel window did not appear at scale $scale"; exit 1; }
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  shot_window=$window
+  window_geometry "$window"
   # The window's pixel that shows picture pixel P, plus an offset.
   at() { echo $(($(first_screen_pixel "$1" "$scale") + ${2:-0})); }
   middle_x=$(at 499)
@@ -82,7 +60,7 @@ for scale in 1.25 1.5 2; do
   button_15="$(at 292) $(at 117)"
 
   # The start-up marks the buttons grey: once control 4's mark shows, the window is drawn.
-  wait_for_colour "$middle_x" "$middle_y" "$grey"
+  wait_for_pixel "$middle_x" "$middle_y" "$grey"
   read -r left_of_edge on_edge above_edge on_top_edge \
     <<<"$(colours_at "$(at 473 -1)" "$middle_y" "$(at 473)" "$middle_y" "$middle_x" "$(at 100 -1)" "$middle_x" "$(at 100)")"
   check "scale $scale: the screen pixel left of the edge shows the picture" \
@@ -103,9 +81,9 @@ for scale in 1.25 1.5 2; do
     "$([[ "$beyond_left" != "$red" && "$beyond_right" != "$red" && "$beyond_top" != "$red" && "$beyond_bottom" != "$red" ]] && echo yes || echo no)" "yes"
 
   click_window "$(at 570)" "$middle_y"  # control 5 takes the light
-  wait_for_colour "$lamp_4_x" "$lamp_4_y" "$white"
+  wait_for_pixel "$lamp_4_x" "$lamp_4_y" "$white"
   click_across_edge "above the top edge" "top edge" "$middle_x" "$(at 100 -1)" "$middle_x" "$(at 100)" "$white"
-  check "scale $scale: nothing on standard output" "$(cat "$scratch/console.txt")" ""
+  check "scale $scale: nothing on standard output" "$(cat "$scratch/panel.stdout")" ""
 
   close_program "$window"
   check "scale $scale: closing the window ends the program" "$panel_status" 0

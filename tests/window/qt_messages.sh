@@ -7,13 +7,10 @@
 set -euo pipefail
 program=$(realpath "$1")
 picture=$(realpath "$2")
-source "$(dirname "$0")/../checks.sh"
-need_tools Xvfb xdotool
-
-scratch=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/virtual_display.sh"
-clean_up_on_exit "$scratch"
-cp "$picture" "$scratch/HC-2.bmp"
+source "$(dirname "$0")/../window_helpers.sh"
+begin_window_test
+mkdir "$scratch/panel"
+cp "$picture" "$scratch/panel/HC-2.bmp"
 
 contains() { grep -qF -- "$2" "$1" && echo yes || echo "no: $(head -c 300 "$1")"; }
 
@@ -29,7 +26,7 @@ for case in "${cases[@]}"; do
   IFS='|' read -r name environment says <<<"$case"
   status=0
   # shellcheck disable=SC2086 # the environment is a list of words
-  (cd "$scratch" && exec env -u DISPLAY -u WAYLAND_DISPLAY $environment timeout 60 "$program") \
+  (cd "$scratch/panel" && exec env -u DISPLAY -u WAYLAND_DISPLAY $environment timeout 60 "$program") \
     >"$scratch/stdout.txt" 2>"$scratch/stderr.txt" || status=$?
   check "$name: a failing status" "$status" "1"
   check "$name: one line on standard output" "$(wc -l <"$scratch/stdout.txt")" "1"
@@ -40,16 +37,10 @@ done
 # With a display the program itself writes nothing: standard output stays empty (Qt may still
 # note something on standard error, such as a missing runtime folder).
 start_virtual_display "$scratch" 1600x1200x24
-(cd "$scratch" && exec "$program") >"$scratch/stdout.txt" 2>"$scratch/stderr.txt" &
-panel_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
+start_program_in "$scratch/panel" "$picture" "$program"
+window=$(wait_for_window "$panel_caption")
 check "the window opens" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
-if [[ -n "$window" ]]; then
-  close_program "$window"
-  check "closing the window ends the program" "$panel_status" 0
-else
-  stop_program
-fi
-check "nothing on standard output with a display" "$(cat "$scratch/stdout.txt")" ""
+close_window_and_check "closing the window ends the program" "$window"
+check "nothing on standard output with a display" "$(cat "$scratch/panel.stdout")" ""
 
 finish_checks

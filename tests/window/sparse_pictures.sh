@@ -7,13 +7,9 @@
 #   sparse_pictures.sh PANELVIEW
 set -euo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")  # it runs from another folder
-source "$(dirname "$0")/../checks.sh"
-need_tools Xvfb xdotool import convert truncate
+source "$(dirname "$0")/../window_helpers.sh"
+begin_window_test import convert truncate
 [[ -x /usr/bin/time ]] || { echo "missing /usr/bin/time (package time; scripts/deps.sh installs it)"; exit 1; }
-
-scratch=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/virtual_display.sh"
-clean_up_on_exit "$scratch"
 start_virtual_display "$scratch" 1024x768x24
 
 limit_kib=$((100 * 1024))
@@ -47,33 +43,26 @@ printf '\x01\x00\x00\x00' >>"$eight_bits"
 open_with() {
   local name=$1 folder window
   folder="$scratch/$(basename "$2" .bmp)"
+  # Moved, not copied: the sparse file stays sparse.
   mkdir "$folder"
   mv "$2" "$folder/HC-2.bmp"
-  (cd "$folder" && exec /usr/bin/time -f %M -o "$folder/peak.txt" "$program") >"$folder/console.txt" 2>&1 &
-  panel_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
+  start_program_in "$folder" "" /usr/bin/time -f %M -o "$folder.peak" "$program"
+  window=$(wait_for_window "$panel_caption")
   check "$name: the window opens" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
   if [[ -n "$window" ]]; then
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    local corner=""
-    for _ in $(seq 20); do  # until the first frame is painted
-      sleep 0.25
-      import -window root "$folder/shot.png"
-      corner=$(convert "$folder/shot.png" -format "%[fx:int(255*p{$X,$Y}.r)],%[fx:int(255*p{$X,$Y}.g)],%[fx:int(255*p{$X,$Y}.b)]" info:)
-      [[ "$corner" == "$3" ]] && break
-    done
-    check "$name: the picture's pixel shows in the corner" "$corner" "$3"
+    window_geometry "$window"
+    origin_x=$X origin_y=$Y
+    wait_for_pixel 0 0 "$3"  # until the first frame is painted
+    check "$name: the picture's pixel shows in the corner" "$(pixel 0 0)" "$3"
     # Closing the window ends the program, and time reports its peak.
     close_program "$window"
     check "$name: the program ends when its window is closed" "$panel_status" 0
   else
-    kill "$panel_pid" 2>/dev/null || true
-    wait "$panel_pid" 2>/dev/null || true
-    panel_pid=""
-    echo "     its console said:" && cat "$folder/console.txt"
+    stop_program
+    echo "     its console said:" && cat "$folder.stdout" "$folder.stderr"
   fi
   local peak_kib
-  peak_kib=$(tail -n1 "$folder/peak.txt" 2>/dev/null || true)
+  peak_kib=$(tail -n1 "$folder.peak" 2>/dev/null || true)
   echo "     $name: peak memory $peak_kib KiB"
   check "$name: peak memory under $((limit_kib / 1024)) MiB" \
     "$([[ "$peak_kib" =~ ^[0-9]+$ ]] && ((peak_kib < limit_kib)) && echo yes || echo "no: $peak_kib KiB")" "yes"

@@ -6,28 +6,20 @@
 set -euo pipefail
 program=$(realpath "$1")
 picture=$(realpath "$2")
-source "$(dirname "$0")/../checks.sh"
-need_tools Xvfb xdotool
-
-scratch=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/virtual_display.sh"
-clean_up_on_exit "$scratch"
-cp "$picture" "$scratch/HC-2.bmp"
-cd "$scratch"
-
+source "$(dirname "$0")/../window_helpers.sh"
+begin_window_test
 
 # case SCREEN SCALE EXPECTED_X,Y EXPECTED_WxH (in screen pixels)
 while read -r screen scale place size; do
   start_virtual_display "$scratch" "${screen}x24"
-  QT_SCALE_FACTOR=$scale "$program" >"$scratch/console.txt" 2>/dev/null &
-  panel_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Yamaha Electone HC-2$' | head -n1 || true)
+  start_program_in "$scratch/panel" "$picture" env QT_SCALE_FACTOR="$scale" "$program"
+  window=$(wait_for_window "$panel_caption")
   if [[ -z "$window" ]]; then
     check "$screen at scale $scale: the window appears" "no" "yes"
     stop_program
   else
     sleep 0.3
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    window_geometry "$window"
     check "$screen at scale $scale: place" "$X,$Y" "$place"
     check "$screen at scale $scale: size" "${WIDTH}x$HEIGHT" "$size"
     close_program "$window"

@@ -9,17 +9,9 @@
 set -euo pipefail
 program=$(realpath "$1")
 picture=$(realpath "$2")
-source "$(dirname "$0")/../checks.sh"
-need_tools Xvfb xdotool
+source "$(dirname "$0")/../window_helpers.sh"
+begin_window_test
 
-scratch=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/virtual_display.sh"
-clean_up_on_exit "$scratch"
-mkdir "$scratch/picture" "$scratch/empty"
-cp "$picture" "$scratch/picture/HC-2.bmp"
-
-panel='^Yamaha Electone HC-2$'
-box='^panelview$'
 lost_display="The X11 connection broke"
 
 # What happens | the folder it starts in (without the picture the error box comes first) |
@@ -36,10 +28,8 @@ cases=(
 for row in "${cases[@]}"; do
   IFS='|' read -r what folder ending expected <<<"$row"
   start_virtual_display "$scratch" 1600x1200x24
-  (cd "$scratch/$folder" && exec "$program") >"$scratch/stdout.txt" 2>"$scratch/stderr.txt" &
-  panel_pid=$!
-  name=$([[ "$folder" == empty ]] && echo "$box" || echo "$panel")
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$name" | head -n1 || true)
+  start_program_in "$scratch/$folder" "$([[ "$folder" == picture ]] && echo "$picture")" "$program"
+  window=$(wait_for_window "$([[ "$folder" == empty ]] && echo "$box_caption" || echo "$panel_caption")")
   if [[ -z "$window" ]]; then
     check "$what: the first window appears" "no" "yes"
   else
@@ -50,7 +40,7 @@ for row in "${cases[@]}"; do
         xvfb_pid="" ;;
       windowkill) xdotool windowkill "$window" ;;
       "windowkill while clicking")
-        eval "$(xdotool getwindowgeometry --shell "$window")"
+        window_geometry "$window"
         xdotool mousemove $((X + 499)) $((Y + 114)) click --repeat 2000 --delay 2 1 2>/dev/null &
         clicker=$!
         sleep 1
@@ -61,7 +51,7 @@ for row in "${cases[@]}"; do
         xdotool windowclose "$window"
         if [[ "$folder" == empty ]]; then
           # The box returns as if its button had been pressed, and the window follows it.
-          window=$(timeout 20 xdotool search --sync --onlyvisible --name "$panel" | head -n1 || true)
+          window=$(wait_for_window "$panel_caption")
           check "$what: the window follows the box" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
           [[ -n "$window" ]] && xdotool windowclose "$window"
         fi ;;
@@ -71,9 +61,9 @@ for row in "${cases[@]}"; do
   check "$what: the exit status" "$panel_status" "$expected"
   if ((expected == 1)); then
     check "$what: Qt's line on standard error" \
-      "$(grep -qF "$lost_display" "$scratch/stderr.txt" && echo yes || echo "no: $(head -c 300 "$scratch/stderr.txt")")" "yes"
+      "$(grep -qF "$lost_display" "$scratch/$folder.stderr" && echo yes || echo "no: $(head -c 300 "$scratch/$folder.stderr")")" "yes"
   fi
-  check "$what: nothing on standard output" "$(cat "$scratch/stdout.txt")" ""
+  check "$what: nothing on standard output" "$(cat "$scratch/$folder.stdout")" ""
   if [[ -n "$xvfb_pid" ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true

@@ -17,18 +17,16 @@ version=$4
 install_probe_program=$5
 probe_program=$6
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../checks.sh"
+source "$here/../window_helpers.sh"
 source "$here/installer_steps.sh"
 source "$here/../../scripts/wine_env.sh"
 wine_available || exit 77
-need_tools unzip Xvfb xdotool import convert
+tools_from=scripts/windows_deps.sh
+begin_window_test unzip import convert
 
 # Every Windows program of the test runs on the virtual display, in a session of Wine of its
 # own (see wine_wait_for_own_session), which the panel's window joins later.
-scratch=$(mktemp -d)
-source "$here/../../scripts/virtual_display.sh"
 source "$here/wine_window.sh"
-clean_up_on_exit "$scratch"
 start_virtual_display "$scratch" 1920x1200x24 || exit 1
 use_prefix_for_installs "$prefix"
 trap 'remove_installed_panelview; clean_up' EXIT
@@ -60,13 +58,14 @@ check "the shortcut starts it in its folder" "$(fact working_folder "$facts")" "
 check "the shortcut passes nothing" "$(fact arguments "$facts")" ""
 
 # Started as the shortcut starts it, the panel shows the picture that came with it.
+# (Not start_program_in: its output files would land in Program Files beside the folder.)
 (cd "$(winepath -u "$(fact working_folder "$facts")" 2>/dev/null)" && exec wine "$(fact target "$facts")") \
   >"$scratch/console.txt" 2>/dev/null &
 panel_pid=$!
-window=$(wait_for_x_window "$caption")
+window=$(wait_for_window "$panel_caption")
 check "the panel window opens" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
 if [[ -n "$window" ]]; then
-  check "no error box" "$(probe box panelview | head -n1)" "no window titled panelview"
+  check "no error box" "$(probe box "$box_caption" | head -n1)" "no window titled panelview"
   set_origin "$(probe form "$caption")"
   wait_for_pixel 499 114 "$grey"
   check "button 4 marked grey on the bundled picture" "$(pixel 499 114)" "$grey"
