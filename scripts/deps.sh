@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running, testing and benchmarking need.
-# This is the only list of them. As root (or through sudo) it installs what is missing;
-# otherwise it prints the exact apt-get line and fails.
+# Installs the Debian packages that building, running, testing and benchmarking need, or with
+# `run` only those that building and running the two programs need (make run). This is the
+# only list of them. As root (or through sudo) it installs what is missing; otherwise it
+# prints the exact apt-get line and fails. Without dpkg (not Debian) it checks nothing and
+# leaves it to CMake to say what is missing.
+#   deps.sh [run]
 set -euo pipefail
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "No dpkg here: the packages are not checked; CMake says what it cannot find."
+  exit 0
+fi
 
 # The sanitizer and libFuzzer runtime that goes with the distribution's default clang. Current
 # Debian and Ubuntu releases have "libclang-rt-dev" for it (it depends on libclang-rt-N-dev for
@@ -40,6 +47,9 @@ packages=(
   # A headless Wayland compositor and Qt's Wayland plugin, for the window's app id.
   weston qt6-wayland
 )
+if [[ ${1:-} == run ]]; then
+  packages=(cmake make g++ qt6-base-dev libxcb1-dev zlib1g-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
