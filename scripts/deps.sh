@@ -37,6 +37,8 @@ packages=(
   # The X protocol's event layout, for the windows that another X client destroys.
   libxcb1-dev
   clang $(clang_runtime)
+  # The format check (scripts/check_format.sh) formats with Debian 12's version 14.
+  clang-format
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   libstb-dev mawk time
   # zlib compresses the icon files.
