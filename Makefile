@@ -2,27 +2,31 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 CMAKE_FLAGS ?=
-# The developer's builds have the tests and benchmarks; `make test` adds warnings as errors
-# (a target-specific value, so the release build it depends on gets it too, and the cache
-# keeps it for later `make build` runs).
+# The developer's builds have the tests and benchmarks. `make test` configures them exactly as
+# `make build` and `make windows` do; its runs fail on any warning that the compiler gave
+# (scripts/check_warnings.sh), a build of one's own only shows them.
 DEVELOPER_FLAGS = -DBUILD_TESTING=ON -DPANEL_BENCHMARKS=ON
-test: DEVELOPER_FLAGS += -DPANEL_WARNINGS_AS_ERRORS=ON
 MAKEFLAGS += --no-print-directory
 # Where `make install` puts the programs and their files: PREFIX, inside DESTDIR when that is
 # set (a staging folder, as packagers use).
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-# How each build folder is configured: the release build, the unit tests under
+# How each build folder is configured: `make run`'s build of the two programs and the picture
+# alone (no test, no benchmark, so it needs neither GoogleTest nor Google Benchmark), the
+# release build, the unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (no Qt), the fuzz targets (clang), and the
 # 32-bit Windows build (MinGW-w64).
+CONFIGURE_build-run = cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPANEL_BENCHMARKS=OFF $(CMAKE_FLAGS)
 CONFIGURE_build = cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS) $(CMAKE_FLAGS)
 CONFIGURE_build-asan = cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEL_SANITIZE=ON -DPANEL_WITH_QT=OFF $(DEVELOPER_FLAGS)
 CONFIGURE_build-fuzz = CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON $(DEVELOPER_FLAGS)
 CONFIGURE_build-win32 = cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS)
+# A Debug build with the tests, whose programs gdb debugs from build-debug/ (make debug).
+CONFIGURE_build-debug = cmake -S . -B build-debug -DCMAKE_BUILD_TYPE=Debug $(DEVELOPER_FLAGS) $(CMAKE_FLAGS)
 TEST_FOLDERS = build build-asan build-fuzz build-win32
 
-.PHONY: all deps build test run bench fuzz screenshot package clean windows windows-package check-reproducible install uninstall help
+.PHONY: all deps build debug test run bench fuzz screenshot package clean windows windows-package check-reproducible install uninstall help
 
 all: build
 
@@ -34,18 +38,25 @@ build: deps
 	@$(CONFIGURE_build) >/dev/null
 	@cmake --build build -j $(JOBS)
 
+# Debug build, with the tests, in build-debug/: `cd build-debug && gdb bin/panelview`.
+debug: deps
+	@$(CONFIGURE_build-debug) >/dev/null
+	@cmake --build build-debug -j $(JOBS)
+
 # Every test of every build folder. The four folders are built side by side, sharing JOBS
 # jobs, then tested side by side (the fuzz targets for 20 s each, the Windows programs under
 # Wine), beside the check that two clones of the last commit ship the same bytes; each
-# folder's test report, and the check's, comes in one piece when it has ended.
+# folder's test report, and the check's, comes in one piece when it has ended. A folder whose
+# build made the compiler warn fails before its tests run.
 test: deps
 	@bash scripts/windows_deps.sh
-	@$(MAKE) -j $(JOBS) DEVELOPER_FLAGS="$(DEVELOPER_FLAGS)" $(addprefix compile-,$(TEST_FOLDERS))
+	@$(MAKE) -j $(JOBS) $(addprefix compile-,$(TEST_FOLDERS))
 	@$(MAKE) -j 5 --output-sync=target $(addprefix check-,$(TEST_FOLDERS)) check-reproducible
 
 compile-%:
 	@$(CONFIGURE_$*) >/dev/null
 	+@cmake --build $*
+	@bash scripts/check_warnings.sh $*
 
 check-%:
 	ctest --test-dir $* --output-on-failure -j $(JOBS)
@@ -68,8 +79,13 @@ windows-package:
 check-reproducible:
 	@JOBS=$(JOBS) bash scripts/check_reproducible.sh
 
-run: build
-	@bash scripts/run.sh
+# Only what building and running the programs needs, then the two programs and the picture
+# in build-run/bin/ (a folder of its own, which no other target configures), then the window.
+run:
+	@bash scripts/deps.sh run
+	@$(CONFIGURE_build-run) >/dev/null
+	@cmake --build build-run -j $(JOBS) --target panelview switchdump
+	@bash scripts/run.sh build-run/bin
 
 # Google Benchmark programs (build/bench/bench_*), then the measuring scripts (bench/*.sh).
 bench: build
@@ -91,7 +107,7 @@ package: build
 	@cd build && umask 022 && cpack -G DEB
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-run build-debug build-asan build-fuzz
 	rm -rf build-win32
 
 # The release build installed under $(DESTDIR)$(PREFIX). CMake's install manifest (which
@@ -108,7 +124,8 @@ uninstall:
 
 help:
 	@echo "make build               the release build: both programs and the picture in build/bin/ (the default)"
-	@echo "make run                 build, then open the panel window"
+	@echo "make run                 build the two programs alone (in build-run/), then open the panel window"
+	@echo "make debug               the Debug build with the tests, in build-debug/, for gdb"
 	@echo "make test                build everything (release, sanitizers, fuzz, Windows) and run every test"
 	@echo "make bench               build, then run every benchmark"
 	@echo "make fuzz                run every fuzz target for FUZZ_SECONDS seconds (300)"

@@ -29,7 +29,10 @@ if(BUILD_TESTING AND CMAKE_CROSSCOMPILING)
   endif()
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  add_subdirectory("${PANEL_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+  block()  # GoogleTest's own warnings are not the project's: they are not recorded.
+    set(CMAKE_CXX_COMPILER_LAUNCHER "")
+    add_subdirectory("${PANEL_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+  endblock()
 
   # The test programs run under Wine (scripts/wine_run.sh), all in one scratch prefix of this
   # build, set up by the first test that needs it.

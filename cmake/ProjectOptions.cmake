@@ -1,12 +1,18 @@
 # Compiler settings shared by every target of this project.
 
-# Our own code builds with every common warning. They are errors in `make test` and CI
-# (PANEL_WARNINGS_AS_ERRORS), not in a user's build, where a newer compiler may warn anew.
+# Our own code builds with every common warning. They fail `make test` and CI (below), not a
+# user's build, where a newer compiler may warn anew; -DPANEL_WARNINGS_AS_ERRORS=ON makes them
+# errors of the compiler itself.
 add_library(project_warnings INTERFACE)
 target_compile_options(project_warnings INTERFACE -Wall -Wextra -Wpedantic)
 if(PANEL_WARNINGS_AS_ERRORS)
   target_compile_options(project_warnings INTERFACE -Werror)
 endif()
+# Every compile goes through scripts/record_warnings.sh, which keeps each object file's
+# warnings beside it; `make test` fails on them (scripts/check_warnings.sh) in the same
+# folders and the same configuration that `make build` uses, so neither reconfigures the
+# other. A launcher of the user's own (ccache) runs after it.
+list(PREPEND CMAKE_CXX_COMPILER_LAUNCHER bash "${PROJECT_SOURCE_DIR}/scripts/record_warnings.sh")
 
 # Sanitizers, for the second build that `make test` runs.
 add_library(project_sanitizers INTERFACE)
@@ -41,14 +47,17 @@ if(PANEL_HARDENING AND NOT PANEL_SANITIZE AND NOT PANEL_FUZZ AND NOT WIN32)
   target_link_options(project_hardening INTERFACE LINKER:-z,relro LINKER:-z,now)
 endif()
 
-# Two builds of the same sources give the same files, wherever the sources and the build lie
-# and whenever they are built: the folders' names, which __FILE__ and the debugging
+# Two optimised builds (Release, RelWithDebInfo, MinSizeRel: what packages are made of) of the
+# same sources give the same files, wherever the sources and the build lie and whenever they
+# are built: the folders' names, which __FILE__ and the debugging
 # information would otherwise carry, are written as "." (the sources) and "build" (this build;
 # the later option wins where the build lies inside the sources), and a Windows program's
-# header has no link time in it.
+# header has no link time in it. A Debug build (and one of no type) keeps the real paths, so
+# that gdb finds the sources from anywhere, the build folder too.
 add_library(project_reproducible INTERFACE)
 target_compile_options(project_reproducible INTERFACE
-  "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
+  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-ffile-prefix-map=${CMAKE_BINARY_DIR}=build>")
 if(WIN32)
   target_link_options(project_reproducible INTERFACE LINKER:--no-insert-timestamp)
 endif()
@@ -66,10 +75,11 @@ endfunction()
 
 # A GoogleTest program, one per test file:
 #   panel_add_gtest(NAME SOURCES a.cpp ... LIBS lib ... [ENVIRONMENT VAR=value])
-# In a native build each case is a CTest test of its own. A cross build runs the program whole
-# under its emulator (Wine) as the one CTest test NAME, since starting Wine costs far more than
-# a case. A program, or one of its cases, that exits 77 has been skipped (no Wine, no data
-# folder) and is reported so; a case that applies to one system only skips itself elsewhere.
+# In a native build each case is a CTest test of its own, named NAME.Suite.Case, so that
+# `ctest -R NAME` finds the program's cases. A cross build runs the program whole under its
+# emulator (Wine) as the one CTest test NAME, since starting Wine costs far more than a case.
+# A program, or one of its cases, that exits 77 has been skipped (no Wine, no data folder) and
+# is reported so; a case that applies to one system only skips itself elsewhere.
 function(panel_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -78,12 +88,17 @@ function(panel_add_gtest name)
   set(tests_dir "${CMAKE_BINARY_DIR}/tests")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${tests_dir}")
   set(properties SKIP_RETURN_CODE 77)
+  # The label of the folder's kind (tests/CMakeLists.txt), which CTest cannot give the cases it
+  # discovers from the directory.
+  if(PANEL_TEST_LABEL)
+    list(APPEND properties LABELS ${PANEL_TEST_LABEL})
+  endif()
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   if(NOT CMAKE_CROSSCOMPILING)
     # A case that hangs fails after two minutes instead of holding up the whole run.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${tests_dir}"
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${tests_dir}"
       PROPERTIES TIMEOUT 120 ${properties})
     return()
   endif()

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running, testing and benchmarking need.
-# This is the only list of them. As root (or through sudo) it installs what is missing;
-# otherwise it prints the exact apt-get line and fails.
+# Installs the Debian packages that building, running, testing and benchmarking need, or with
+# `run` only those that building and running the two programs need (make run). This is the
+# only list of them. As root (or through sudo) it installs what is missing; otherwise it
+# prints the exact apt-get line and fails. Without dpkg (not Debian) it checks nothing and
+# leaves it to CMake to say what is missing.
+#   deps.sh [run]
 set -euo pipefail
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "No dpkg here: the packages are not checked; CMake says what it cannot find."
+  exit 0
+fi
 
 # The sanitizer and libFuzzer runtime that goes with the distribution's default clang. Current
 # Debian and Ubuntu releases have "libclang-rt-dev" for it (it depends on libclang-rt-N-dev for
@@ -30,6 +37,8 @@ packages=(
   # The X protocol's event layout, for the windows that another X client destroys.
   libxcb1-dev
   clang $(clang_runtime)
+  # The format check (scripts/check_format.sh) formats with Debian 12's version 14.
+  clang-format
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   libstb-dev mawk time
   # zlib compresses the icon files.
@@ -40,6 +49,9 @@ packages=(
   # A headless Wayland compositor and Qt's Wayland plugin, for the window's app id.
   weston qt6-wayland
 )
+if [[ ${1:-} == run ]]; then
+  packages=(cmake make g++ qt6-base-dev libxcb1-dev zlib1g-dev)
+fi
 
 source "$(dirname "$0")/packages.sh"
 mapfile -t missing < <(missing_packages "${packages[@]}")

@@ -14,11 +14,12 @@
 
 namespace bmp_test {
 
-// The suite's folder, from the environment variable PANEL_BMPSUITE_DIR, which CTest sets from
-// the build's cache variable of the same name.
+// The suite's folder: the build's cache variable PANEL_BMPSUITE_DIR (by default
+// ../shared/bmpsuite beside the sources), compiled in, unless the environment variable of the
+// same name names another one for this run.
 inline std::filesystem::path suite_folder() {
   const char* folder = std::getenv("PANEL_BMPSUITE_DIR");
-  return folder ? folder : "";
+  return folder && *folder ? folder : PANEL_BMPSUITE_DEFAULT_DIR;
 }
 
 inline bool suite_present() {
@@ -39,8 +40,10 @@ class SuiteRequired : public testing::Environment {
  public:
   void SetUp() override {
     if (suite_present()) return;
-    std::printf("The picture suite is not in \"%s\" (PANEL_BMPSUITE_DIR): its tests are skipped.\n",
-                suite_folder().string().c_str());
+    std::printf(
+        "The picture suite is not in %s: its tests are skipped. Put the public \"BMP Suite\" by "
+        "Jason Summers there (its folders g, q and b), or name its folder with PANEL_BMPSUITE_DIR.\n",
+        suite_folder().string().c_str());
     std::exit(77);
   }
 };

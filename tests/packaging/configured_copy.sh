@@ -36,6 +36,10 @@ done
 sed -i -E "s/^project\\(panelview VERSION [0-9.]+ /project(panelview VERSION $copy_version /" "$copy/CMakeLists.txt"
 grep -q "^project(panelview VERSION $copy_version " "$copy/CMakeLists.txt" ||
   { echo "the copy's CMakeLists.txt has no project(panelview VERSION ...) line to change"; exit 1; }
+# The new version's entry in NEWS, above the project's own, after the file's preamble.
+awk -v entry="panelview $copy_version ($copy_release_date)" -v note="$copy_release_note" '
+  !done && /^panelview [0-9]/ { print entry; print ""; print "  * " note; print ""; done = 1 }
+  { print }' "$source_dir/NEWS" >"$copy/NEWS"
 
 SOURCE_DATE_EPOCH=$copy_date_epoch cmake -S "$copy" -B "$copy/$build" -DCMAKE_BUILD_TYPE=Release \
   -DBUILD_TESTING=OFF -DPANEL_BENCHMARKS=OFF "${configure_options[@]}" \

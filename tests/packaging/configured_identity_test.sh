@@ -24,8 +24,12 @@ check "the package's home page" "$(field Homepage)" "$copy_homepage"
 root="$scratch/root"
 dpkg-deb --extract "$package" "$root"
 metadata="$root/usr/share/metainfo/io.github.panelview.panelview.metainfo.xml"
-check "the metadata's release" "$(grep -o '<release [^>]*>' "$metadata")" \
-  "<release version=\"$copy_version\" date=\"$copy_date\"/>"
+check "the metadata's newest release, from NEWS" "$(grep -m1 -o '<release [^>]*>' "$metadata")" \
+  "<release version=\"$copy_version\" date=\"$copy_release_date\">"
+check "the metadata's releases, one for each entry of NEWS" "$(grep -o '<release [^>]*>' "$metadata")" \
+  "$(sed -n 's/^panelview \([0-9.]*\) (\(.*\))$/<release version="\1" date="\2">/p' "$copy/NEWS")"
+note_xml=$(sed 's/&/\&amp;/g; s/</\&lt;/g; s/>/\&gt;/g' <<<"$copy_release_note")
+check "the metadata's note of the new release" "$(grep -m1 -o '<li>[^<]*</li>' "$metadata")" "<li>$note_xml</li>"
 check "the metadata's home page" "$(grep -o '<url type="homepage">[^<]*' "$metadata")" \
   "<url type=\"homepage\">$copy_homepage"
 check "the metadata's screenshot" "$(grep -o '<image>[^<]*' "$metadata")" "<image>${copy_screenshot//&/&amp;}"
@@ -36,8 +40,11 @@ for page in panelview switchdump; do
 done
 changelog=$(zcat "$root/usr/share/doc/panelview/changelog.gz")
 check "the changelog's version" "$(head -n1 <<<"$changelog")" "panelview ($copy_version) unstable; urgency=medium"
-check "the changelog's maintainer and date" "$(grep '^ -- ' <<<"$changelog")" \
-  " -- $copy_maintainer  $copy_date_rfc2822"
+check "the changelog's note" "$(sed -n 3p <<<"$changelog")" "  * $copy_release_note"
+check "the changelog's maintainer and date, from NEWS" "$(grep -m1 '^ -- ' <<<"$changelog")" \
+  " -- $copy_maintainer  $copy_release_rfc2822"
+check "the changelog's versions, every one of NEWS" "$(grep -c '^panelview (' <<<"$changelog")" \
+  "$(grep -c '^panelview [0-9]' "$copy/NEWS")"
 copyright="$root/usr/share/doc/panelview/copyright"
 check "the copyright file's contact" "$(sed -n 's/^Upstream-Contact: //p' "$copyright")" "$copy_maintainer"
 check "the copyright file's source" "$(sed -n 's/^Source: //p' "$copyright")" "$copy_homepage"
@@ -51,14 +58,16 @@ else
   check "appstreamcli validate --pedantic" "$output" ""
 fi
 
-# Without SOURCE_DATE_EPOCH the date is the last commit's, and without history a fixed one.
-release_date_when_configured() {  # the metadata's date in a fresh configuration of the copy
+# The files' date (the package's members, the manual pages): without SOURCE_DATE_EPOCH the last
+# commit's, and without history a fixed one.
+source_date_when_configured() {  # the date that a fresh configuration of the copy takes
   rm -rf "$scratch/dated"
   env -u SOURCE_DATE_EPOCH cmake -S "$copy" -B "$scratch/dated" -DBUILD_TESTING=OFF -DPANEL_BENCHMARKS=OFF \
     >"$scratch/dated.log" 2>&1 || { cat "$scratch/dated.log"; return 1; }
-  grep -o 'date="[^"]*"' "$scratch/dated/packaging/io.github.panelview.panelview.metainfo.xml"
+  epoch=$(sed -n 's/^set(CPACK_PANEL_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' "$scratch/dated/CPackConfig.cmake")
+  date -u -d "@$epoch" +%F
 }
-check "without history or SOURCE_DATE_EPOCH, the fixed date" "$(release_date_when_configured)" "date=\"$fallback_date\""
+check "without history or SOURCE_DATE_EPOCH, the fixed date" "$(source_date_when_configured)" "$fallback_date"
 if command -v git >/dev/null; then
   # The copy's history for a moment: one commit, made on 2024-02-29 at noon (UTC).
   trap 'rm -rf "$scratch" "$copy/.git"' EXIT
@@ -66,7 +75,7 @@ if command -v git >/dev/null; then
   git -C "$copy" add -A
   GIT_COMMITTER_DATE="2024-02-29T12:00:00Z" git -C "$copy" -c user.name=test -c user.email=test@example.org \
     commit -q -m "the copy"
-  check "without SOURCE_DATE_EPOCH, the last commit's date" "$(release_date_when_configured)" 'date="2024-02-29"'
+  check "without SOURCE_DATE_EPOCH, the last commit's date" "$(source_date_when_configured)" 2024-02-29
   rm -rf "$copy/.git"
 fi
 finish_checks
