@@ -8,11 +8,15 @@
 #     make_uninstall.sh BUILD_DIR
 set -euo pipefail
 build=$1
-action=uninstall
-source "$(dirname "$0")/install_paths.sh"
-record=$(record_file "$build")
+record="$build/make_install_record.txt"  # as make_install.sh writes it
 if [[ ! -f "$record" ]]; then
   echo "make uninstall: $record is missing: there is no install to remove (make install writes it)" >&2
+  # An install by an earlier Makefile kept CMake's manifest instead: installing again to the
+  # same place writes the record.
+  if [[ -f "$1/make_install_manifest.txt" ]]; then
+    echo "make uninstall: $1/make_install_manifest.txt is from an older make install; run make install" \
+      "again with its PREFIX and DESTDIR, then make uninstall" >&2
+  fi
   exit 1
 fi
 
