@@ -13,8 +13,8 @@ if [[ ! -f "$record" ]]; then
   echo "make uninstall: $record is missing: there is no install to remove (make install writes it)" >&2
   # An install by an earlier Makefile kept CMake's manifest instead: installing again to the
   # same place writes the record.
-  if [[ -f "$1/make_install_manifest.txt" ]]; then
-    echo "make uninstall: $1/make_install_manifest.txt is from an older make install; run make install" \
+  if [[ -f "$build/make_install_manifest.txt" ]]; then
+    echo "make uninstall: $build/make_install_manifest.txt is from an older make install; run make install" \
       "again with its PREFIX and DESTDIR, then make uninstall" >&2
   fi
   exit 1
@@ -51,7 +51,7 @@ for file in "${files[@]}"; do
   [[ -e "$file" || -L "$file" ]] || continue
   echo "-- Removing: $file"
   if ! error=$(rm -f -- "$file" 2>&1); then
-    echo "make uninstall: cannot remove $file: ${error#rm: }" >&2
+    echo "make uninstall: cannot remove $file: ${error##*: }" >&2
     failed=$((failed + 1))
   fi
 done
@@ -61,7 +61,7 @@ while IFS= read -r folder; do
   if [[ -n "$(find "$folder" -mindepth 1 -maxdepth 1 -print -quit 2>&1)" ]]; then
     echo "-- Keeping: $folder (it holds files that make install did not write)"
   elif echo "-- Removing: $folder" && ! error=$(rmdir -- "$folder" 2>&1); then
-    echo "make uninstall: cannot remove $folder: ${error#rmdir: }" >&2
+    echo "make uninstall: cannot remove $folder: ${error##*: }" >&2
     failed=$((failed + 1))
   fi
 done < <(for folder in "${folders[@]}"; do
