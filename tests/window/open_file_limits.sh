@@ -18,9 +18,9 @@ cp "$picture" "$scratch/picture/HC-2.bmp"
 panel='^Yamaha Electone HC-2$'
 box='^panelview$'
 hard=$(ulimit -Hn)
-# A hard limit that leaves the window enough: what it needs (64 and one for each processor)
-# with a few to spare.
-enough=$((64 + $(nproc) + 16))
+# A hard limit that leaves the window enough: what it needs (64, and one for each processor it
+# may run on, as Qt counts them) with a few to spare.
+enough=$((64 + $(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc) + 16))
 if [[ $hard != unlimited ]] && ((hard < 1024 || hard < enough)); then
   echo "the hard limit on open files is $hard here, too low for these cases; skipped"
   exit 77
