@@ -110,17 +110,20 @@ clean:
 	rm -rf build build-run build-debug build-asan build-fuzz
 	rm -rf build-win32
 
-# The release build installed under $(DESTDIR)$(PREFIX). CMake's install manifest (which
-# `make package` and every other install of the build overwrite) is kept as the list of what
-# this install put there, for `make uninstall`.
+# The release build installed under $(DESTDIR)$(PREFIX), with a record of what it wrote
+# (build/make_install_record.txt) for `make uninstall`. PREFIX and DESTDIR reach the scripts
+# through the environment, never through the recipe's shell, so nothing in a path is run.
+install uninstall: export PANEL_INSTALL_PREFIX = $(PREFIX)
+install uninstall: export PANEL_INSTALL_DESTDIR = $(DESTDIR)
 install: build
-	@DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
-	@cp build/install_manifest.txt build/make_install_manifest.txt
+	@bash packaging/make_install.sh build
 
-# Removes what the last `make install` installed (give it the same DESTDIR), and the
-# program's own folders.
+# Removes what the last `make install` wrote, where it wrote it (inside the DESTDIR it used),
+# and the folders it made where they are left empty. A PREFIX or DESTDIR given here must be
+# the install's.
+uninstall: export PANEL_INSTALL_GIVEN = $(if $(filter-out default file,$(origin PREFIX)),PREFIX) $(if $(filter-out default file,$(origin DESTDIR)),DESTDIR)
 uninstall:
-	@DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/make_install_manifest.txt -P packaging/uninstall.cmake
+	@bash packaging/make_uninstall.sh build
 
 help:
 	@echo "make build               the release build: both programs and the picture in build/bin/ (the default)"

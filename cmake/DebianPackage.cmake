@@ -26,6 +26,9 @@ from the data lines of a switch list (switches.txt).")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt finds its Wayland plugin only at run time: without it the window opens through XWayland,
+# where there is one, and not at all where there is none.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_STRIP_FILES ON)
 # CPack installs through DESTDIR with this prefix, so the launcher and the desktop entry,
 # written at install time, name /usr and not CPack's staging folder.

@@ -1,13 +1,27 @@
 #pragma once
 // The settings of the whole process that the window program makes once, as it starts and
-// before any thread starts. They are the system's, so they live here beside its files; a
-// backend only calls them. One source file serves every system: a setting that a system does
-// not have is left out there.
+// before any thread or window exists. They are the system's, so they live here beside its
+// files; a backend only calls them. One source file serves every system: a setting that a
+// system does not have does nothing there.
+
+#include <cstdint>
 
 namespace platform::os {
 
-// Makes every process setting: with glibc, one malloc arena serves every thread. Call it
+// Makes the settings that need no answer: with glibc, one malloc arena serves every thread,
+// and a reader that has gone away costs only its text (keep_running_without_readers). Call it
 // before the process starts its first thread.
 void apply_process_settings();
+
+// A reader of standard output or standard error that has gone away makes a write to it fail
+// (the text is lost) instead of ending the program with SIGPIPE. The signal is caught by a
+// handler that does nothing rather than ignored: a caught signal is back at its default in a
+// program started from this one, while an ignored one would stay ignored there.
+void keep_running_without_readers();
+
+// The limit on open files: raises the soft limit to `wanted` where it is lower, never above
+// the hard limit, and never lowers it. Returns the soft limit now in place (UINT64_MAX for no
+// limit at all).
+std::uint64_t raise_open_file_limit(std::uint64_t wanted);
 
 }  // namespace platform::os

@@ -5,12 +5,14 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "platform/core/exception.h"
@@ -41,6 +43,27 @@ void handle_message(QtMsgType type, const QMessageLogContext& context, const QSt
   std::cerr << qFormatLogMessage(type, context, message).toStdString() << std::endl;
   std::cout << message.trimmed().section(QLatin1Char('\n'), 0, 0).toStdString() << std::endl;
   std::_Exit(1);
+}
+
+// The soft limit on open files that the program raises a lower one to, where the hard limit
+// allows: what most systems give a program anyway.
+constexpr std::uint64_t wanted_open_files = 1024;
+
+// The open files that the window system needs at the least: the display's and the bus's
+// connections, fontconfig's files, the picture and what the program inherits, with room to
+// spare, and an event notifier for each thread of Qt's pool. With fewer, GLib aborts, or the
+// window waits forever for a thread that could not make its event loop. (On Qt 6.4 a running
+// window holds 24 descriptors on a machine with 15 cores.)
+std::uint64_t needed_open_files() { return 64 + static_cast<std::uint64_t>(QThread::idealThreadCount()); }
+
+// Raises the limit on open files, and ends the start with a line that says why when even the
+// hard limit leaves too few for the window system.
+void ensure_open_files() {
+  const std::uint64_t limit = os::raise_open_file_limit(wanted_open_files);
+  const std::uint64_t needed = needed_open_files();
+  if (limit < needed)
+    throw Exception("The limit on open files (" + std::to_string(limit) + ") is too low for the window system, " +
+                    "which needs " + std::to_string(needed) + " (ulimit -n)");
 }
 
 // Short of address space (ulimit -v), Qt and the C library fail in ways that the program
@@ -153,12 +176,13 @@ namespace qt {
 
 void QtApplication::start() {
   if (application_) return;
+  os::apply_process_settings();  // before any thread starts
+  ensure_open_files();
   // Qt reads options from the command line; the program's own is not handed on.
   program_ = os::program_file_path();
   argv_[0] = program_.data();
   // Installed once: a second start after stop would otherwise hand our messages to ourselves.
   if (!qt_default_messages) qt_default_messages = qInstallMessageHandler(handle_message);
-  os::apply_process_settings();  // before any thread starts
   // The desktop entry that owns the window: Wayland's app id, which docks match to the entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(PANEL_DESKTOP_FILE_NAME));
   application_ = std::make_unique<QApplication>(argc_, argv_);

@@ -61,6 +61,21 @@ extra=$(cd "$prefix/share/icons/hicolor" && find . -type f | grep -vxE '\./(16|3
 expect_line "Exec=\"$prefix/bin/panelview\""
 expect_line "Path=$prefix/share/panelview"
 expect_line "Icon=panelview"
+# The menu names the program; what it shows is the generic name, the comment and the summary.
+expect_line "Name=panelview"
+expect_line "GenericName=Yamaha Electone HC-2 control panel"
+grep -q '^  <name>panelview</name>$' "$prefix/$metadata" || fail "the metadata's name is not panelview"
+grep -q '^  <summary>[^<]*Yamaha Electone HC-2[^<]*</summary>$' "$prefix/$metadata" ||
+  fail "the metadata's summary does not say what it shows"
+# The description names each kind of section whose buttons light.
+for kind in "on/off buttons" "stays lit when pressed again" "goes out when pressed again" "Shift keeps a" \
+  "momentary button" "up/down counter"; do
+  tr -s ' \n' ' ' <"$prefix/$metadata" | grep -qF "$kind" || fail "the metadata's description leaves out: $kind"
+done
+# The manual gives the installed picture's path under this prefix, and the exit statuses.
+manual=$(gzip -dc "$prefix/share/man/man1/panelview.1.gz")
+grep -qxF ".I \"${prefix//-/\\-}/share/panelview/HC\\-2.bmp\"" <<<"$manual" || fail "the manual's FILES do not name $prefix"
+grep -qx '\.SH EXIT STATUS' <<<"$manual" || fail "the manual has no EXIT STATUS section"
 # The menu files it under Education and Music (it makes no sound), and software centres alike.
 expect_line "Categories=Education;Music;"
 [[ "$(grep -o '<category>[^<]*' "$prefix/$metadata" | sed 's/<category>//' | tr '\n' ';')" == "Education;Music;" ]] ||

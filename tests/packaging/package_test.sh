@@ -35,6 +35,8 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
   check_match "depends on $library" "$depends" "(^|, )${library//+/\\+} \(>= [^)]+\)(,|$)"
 done
+# Qt loads its Wayland plugin at run time, so no library dependency names it.
+check "recommends Qt's Wayland plugin" "$(field Recommends)" "qt6-wayland"
 check "the metadata's release is the package's version" \
   "$(dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/metainfo/io.github.panelview.panelview.metainfo.xml |
      sed -n 's/.*<release version="\([^"]*\)".*/\1/p' | head -n1)" "$version"
@@ -72,6 +74,8 @@ check "the launcher falls back to the installed picture" \
 desktop_entry="$scratch/root/usr/share/applications/io.github.panelview.panelview.desktop"
 check "the desktop entry starts /usr/bin/panelview" "$(grep '^Exec=' "$desktop_entry")" 'Exec="/usr/bin/panelview"'
 check "the desktop entry's folder" "$(grep '^Path=' "$desktop_entry")" 'Path=/usr/share/panelview'
+check "the manual names the installed picture" \
+  "$(zcat "$scratch/root/usr/share/man/man1/panelview.1.gz" | grep -c '^\.I "/usr/share/panelview/HC\\-2\.bmp"$')" "1"
 check "the copyright file names the MIT (Expat) licence" \
   "$(grep -c '^License: Expat$' "$scratch/root/usr/share/doc/panelview/copyright")" "1"
 

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The program under a low limit on open files (ulimit -n): a low soft limit is raised to 1024
+# where the hard limit allows, or to the hard limit, and the window works; a hard limit too low
+# for the window system ends the start at once with a line on standard output and status 1.
+# Never a hang.
+#   open_file_limits.sh PANELVIEW PICTURE
+set -euo pipefail
+program=$(realpath "$1")
+picture=$(realpath "$2")
+source "$(dirname "$0")/../checks.sh"
+need_tools Xvfb xdotool
+
+scratch=$(mktemp -d)
+source "$(dirname "$0")/../../scripts/virtual_display.sh"
+clean_up_on_exit "$scratch"
+mkdir "$scratch/picture" "$scratch/empty"
+cp "$picture" "$scratch/picture/HC-2.bmp"
+panel='^Yamaha Electone HC-2$'
+box='^panelview$'
+hard=$(ulimit -Hn)
+# A hard limit that leaves the window enough: what it needs (64, and one for each processor it
+# may run on, as Qt counts them) with a few to spare.
+enough=$((64 + $(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc) + 16))
+if [[ $hard != unlimited ]] && ((hard < 1024 || hard < enough)); then
+  echo "the hard limit on open files is $hard here, too low for these cases; skipped"
+  exit 77
+fi
+
+# What is tried | the folder (without the picture the error box comes first) | the limits set
+# (soft, hard) | the soft limit expected while it runs, or "refused".
+cases=(
+  "a soft limit of 23|picture|23 $hard|1024"
+  "a soft limit of 24 with the error box|empty|24 $hard|1024"
+  "a hard limit just above the window's need|picture|23 $enough|$enough"
+  "a hard limit of 23|picture|23 23|refused"
+  "a hard limit of 6|picture|6 6|refused"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r what folder limits expected <<<"$row"
+  read -r soft_limit hard_limit <<<"$limits"
+  start_virtual_display "$scratch" 1600x1200x24
+  (cd "$scratch/$folder" && ulimit -Sn "$soft_limit" && ulimit -Hn "$hard_limit" && exec "$program") \
+    >"$scratch/stdout.txt" 2>"$scratch/stderr.txt" &
+  panel_pid=$!
+  if [[ "$expected" == refused ]]; then
+    wait_for_program_end 10
+    check "$what: the exit status" "$panel_status" "1"
+    check "$what: the line on standard output" \
+      "$(grep -c "^The limit on open files ($hard_limit) is too low for the window system, which needs [0-9]* (ulimit -n)\.$" "$scratch/stdout.txt")" "1"
+  else
+    name=$([[ "$folder" == empty ]] && echo "$box" || echo "$panel")
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$name" | head -n1 || true)
+    check "$what: the first window appears" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
+    check "$what: the soft limit while it runs" \
+      "$(awk '/^Max open files/ { print $4 }' "/proc/$panel_pid/limits" 2>/dev/null)" "$expected"
+    if [[ -n "$window" && "$folder" == empty ]]; then
+      # The box returns as if its button had been pressed, and the window follows it.
+      xdotool windowclose "$window"
+      window=$(timeout 20 xdotool search --sync --onlyvisible --name "$panel" | head -n1 || true)
+      check "$what: the window follows the box" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
+    fi
+    [[ -n "$window" ]] && xdotool windowclose "$window"
+    wait_for_program_end 10
+    check "$what: closing the window ends the program" "$panel_status" "0"
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+
+finish_checks
