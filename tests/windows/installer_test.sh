@@ -21,7 +21,7 @@ source "$here/../checks.sh"
 source "$here/installer_steps.sh"
 source "$here/../../scripts/wine_env.sh"
 wine_available || exit 77
-need_tools unzip Xvfb xdotool import convert
+need_tools unzip msiinfo objdump Xvfb xdotool import convert
 
 # Every Windows program of the test runs on the virtual display, in a session of Wine of its
 # own (see wine_wait_for_own_session), which the panel's window joins later.
@@ -33,15 +33,31 @@ start_virtual_display "$scratch" 1920x1200x24 || exit 1
 use_prefix_for_installs "$prefix"
 trap 'remove_installed_panelview; clean_up' EXIT
 
-# The zip: the five files, the text files with CR LF line ends.
-check "the zip's files" "$(unzip -Z1 "$zip_file" | tr '\n' ' ')" "$shipped_files "
-unzip -q "$zip_file" -d "$scratch/zip"
+# The zip: one folder named as the package, holding the five files; the text files with CR LF
+# line ends.
+top="panelview-$version-win32"
+check "the zip's files" "$(unzip -Z1 "$zip_file" | tr '\n' ' ')" "$top/ $(printf "$top/%s " $shipped_files)"
+unzip -q "$zip_file" -d "$scratch/unpacked"
+ln -s "$scratch/unpacked/$top" "$scratch/zip"
 for text in LICENSE.txt README.txt; do
   check "$text has CR LF line ends" \
     "$(grep -c $'\r$' "$scratch/zip/$text"),$(grep -c '' "$scratch/zip/$text")" \
     "$(grep -c '' "$scratch/zip/$text"),$(grep -c '' "$scratch/zip/$text")"
 done
 check "README.txt names the version" "$(grep -c "^panelview $version for Windows" "$scratch/zip/README.txt")" "1"
+# The programs link only DLLs of the system; README.txt names the C run time among them.
+check "the DLLs the programs import" \
+  "$(objdump -p "$scratch/zip/panelview.exe" "$scratch/zip/switchdump.exe" | sed -n 's/^\tDLL Name: //p' | sort -fu | tr '\n' ' ')" \
+  "GDI32.dll KERNEL32.dll msvcrt.dll USER32.dll "
+check "README.txt names the C run time" "$(grep -c "the system's own, msvcrt.dll" "$scratch/zip/README.txt")" "1"
+
+# The installer's File table gives the programs their version, which Windows Installer
+# compares on an upgrade; only the files without a version keep a hash.
+check "the installer's file versions" \
+  "$(msiinfo export "$msi_file" File | awk -F'\t' 'NR > 3 { print $3 "=" $5 }' | sort | tr '\n' ' ')" \
+  "HC-2.bmp= LICENSE.txt= README.txt= panelview.exe=$(four_numbers "$version") switchdump.exe=$(four_numbers "$version") "
+check "the installer's file hashes" "$(msiinfo export "$msi_file" MsiFileHash | awk 'NR > 3 { print $1 }' | sort | tr '\n' ' ')" \
+  "HC_2.bmp LICENSE.txt README.txt "
 
 remove_installed_panelview  # what an earlier run that was cut short may have left
 check "nothing of panelview installed before" "$(installed_entries)" ""
