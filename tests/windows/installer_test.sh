@@ -56,6 +56,11 @@ check "README.txt names the C run time" "$(grep -c "the system's own, msvcrt.dll
 check "the installer's file versions" \
   "$(msiinfo export "$msi_file" File | awk -F'\t' 'NR > 3 { print $3 "=" $5 }' | sort | tr '\n' ' ')" \
   "HC-2.bmp= LICENSE.txt= README.txt= panelview.exe=$(four_numbers "$version") switchdump.exe=$(four_numbers "$version") "
+# An upgrade removes the older version before it installs anything.
+check "the older version goes first" \
+  "$(msiinfo export "$msi_file" InstallExecuteSequence | awk -F'\t' 'NR > 3 { print $3, $1 }' | sort -n |
+     awk '$2 ~ /^(InstallValidate|RemoveExistingProducts|InstallInitialize)$/ { printf "%s ", $2 }')" \
+  "InstallValidate RemoveExistingProducts InstallInitialize "
 check "the installer's file hashes" "$(msiinfo export "$msi_file" MsiFileHash | awk 'NR > 3 { print $1 }' | sort | tr '\n' ' ')" \
   "HC_2.bmp LICENSE.txt README.txt "
 
