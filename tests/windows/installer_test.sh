@@ -4,7 +4,8 @@
 # Files\panelview (the zip's very bytes), the entry in the list of installed programs with its
 # version, the Start-menu shortcut's target and working folder, the panel started as the
 # shortcut starts it (its window, the grey marks of the bundled picture, no error box, on a
-# virtual X display), and a removal that leaves nothing behind.
+# virtual X display), opened through the shortcut (in front of its console window), and a
+# removal that leaves nothing behind.
 #   installer_test.sh WINEPREFIX PACKAGE.zip PACKAGE.msi VERSION INSTALL_PROBE.exe WINDOW_PROBE.exe
 # It installs into the build's prefix and removes the package again, whatever happens; the
 # probe sees every window of the prefix, so the window tests must not run beside it. Exits 77
@@ -95,6 +96,22 @@ fi
 close_program
 check "closing the window ends the program" "$panel_status" "0"
 check "nothing on the console" "$(cat "$scratch/console.txt")" ""
+
+# Opened from the Start menu as the shell opens a shortcut, the program gets a console window
+# of its own, which shows first; the panel window then comes in front of it.
+# (start.exe returns at once: a shortcut gives it no process to wait for.)
+wine start "$(fact path "$facts")" >/dev/null 2>&1
+window=$(wait_for_x_window "$caption")
+check "opened from the Start menu, the panel window opens" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
+if [[ -n "$window" ]]; then
+  set_origin "$(probe form "$caption")"
+  wait_for_pixel 499 114 "$grey"
+  check "beside its console window" \
+    "$(xdotool search --onlyvisible --name 'panelview\.exe$' >/dev/null && echo yes || echo no)" "yes"
+  check "the panel window is in front" "$(probe foreground "$caption")" "foreground=$caption"
+fi
+probe close "$caption" >/dev/null
+check "closing it ends the program and its console" "$(timeout 30 wineserver -w && echo ended || echo running)" "ended"
 
 remove_package "$msi_file"
 check "the removal succeeds silently" "$remove_status" "0"
