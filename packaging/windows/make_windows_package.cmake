@@ -84,8 +84,9 @@ list(JOIN numbers "." file_version)
 set(queries "")
 foreach(name IN LISTS names)
   if(name MATCHES "\\.exe$")
-    list(APPEND queries -q "UPDATE `File` SET `Version` = '${file_version}', `Language` = '1033' WHERE `File` = '${name}'"
-                        -q "DELETE FROM `MsiFileHash` WHERE `File_` = '${name}'")
+    list(APPEND queries
+         -q "UPDATE `File` SET `Version` = '${file_version}', `Language` = '1033' WHERE `File` = '${name}'"
+         -q "DELETE FROM `MsiFileHash` WHERE `File_` = '${name}'")
   endif()
 endforeach()
 run("${files}" ${in_utc} "${MSIBUILD}" "${MSI_FILE}" ${queries} -i "${summary}")

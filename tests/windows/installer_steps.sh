@@ -73,5 +73,6 @@ check_nothing_left() {
   check "the install folder is gone" "$([[ -e "$install_folder_unix" ]] && echo left || echo gone)" "gone"
   check "the shortcut is gone" "$(windows install_probe shortcut panelview)" "no shortcut panelview in the Start menu"
   check "no entry in the installed programs" "$(installed_entries)" ""
-  check "no folder remembered" "$(windows reg query 'HKLM\Software\panelview' >/dev/null && echo left || echo gone)" "gone"
+  check "no folder remembered" \
+    "$(windows reg query 'HKLM\Software\panelview' >/dev/null && echo left || echo gone)" "gone"
 }

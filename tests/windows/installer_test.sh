@@ -37,7 +37,8 @@ trap 'remove_installed_panelview; clean_up' EXIT
 # The zip: one folder named as the package, holding the five files; the text files with CR LF
 # line ends.
 top="panelview-$version-win32"
-check "the zip's files" "$(unzip -Z1 "$zip_file" | tr '\n' ' ')" "$top/ $(printf "$top/%s " $shipped_files)"
+check "the zip's files" "$(unzip -Z1 "$zip_file" | tr '\n' ' ')" \
+  "$top/ $(for file in $shipped_files; do printf '%s ' "$top/$file"; done)"
 unzip -q "$zip_file" -d "$scratch/unpacked"
 ln -s "$scratch/unpacked/$top" "$scratch/zip"
 for text in LICENSE.txt README.txt; do
@@ -48,22 +49,25 @@ done
 check "README.txt names the version" "$(grep -c "^panelview $version for Windows" "$scratch/zip/README.txt")" "1"
 # The programs link only DLLs of the system; README.txt names the C run time among them.
 check "the DLLs the programs import" \
-  "$(objdump -p "$scratch/zip/panelview.exe" "$scratch/zip/switchdump.exe" | sed -n 's/^\tDLL Name: //p' | sort -fu | tr '\n' ' ')" \
+  "$(objdump -p "$scratch/zip/panelview.exe" "$scratch/zip/switchdump.exe" | sed -n 's/^\tDLL Name: //p' |
+     sort -fu | tr '\n' ' ')" \
   "GDI32.dll KERNEL32.dll msvcrt.dll USER32.dll "
 check "README.txt names the C run time" "$(grep -c "the system's own, msvcrt.dll" "$scratch/zip/README.txt")" "1"
 
 # The installer's File table gives the programs their version, which Windows Installer
 # compares on an upgrade; only the files without a version keep a hash.
+program_version=$(four_numbers "$version")
 check "the installer's file versions" \
   "$(msiinfo export "$msi_file" File | awk -F'\t' 'NR > 3 { print $3 "=" $5 }' | sort | tr '\n' ' ')" \
-  "HC-2.bmp= LICENSE.txt= README.txt= panelview.exe=$(four_numbers "$version") switchdump.exe=$(four_numbers "$version") "
+  "HC-2.bmp= LICENSE.txt= README.txt= panelview.exe=$program_version switchdump.exe=$program_version "
+check "the installer's file hashes" \
+  "$(msiinfo export "$msi_file" MsiFileHash | awk 'NR > 3 { print $1 }' | sort | tr '\n' ' ')" \
+  "HC_2.bmp LICENSE.txt README.txt "
 # An upgrade removes the older version before it installs anything.
 check "the older version goes first" \
   "$(msiinfo export "$msi_file" InstallExecuteSequence | awk -F'\t' 'NR > 3 { print $3, $1 }' | sort -n |
      awk '$2 ~ /^(InstallValidate|RemoveExistingProducts|InstallInitialize)$/ { printf "%s ", $2 }')" \
   "InstallValidate RemoveExistingProducts InstallInitialize "
-check "the installer's file hashes" "$(msiinfo export "$msi_file" MsiFileHash | awk 'NR > 3 { print $1 }' | sort | tr '\n' ' ')" \
-  "HC_2.bmp LICENSE.txt README.txt "
 
 remove_installed_panelview  # what an earlier run that was cut short may have left
 check "nothing of panelview installed before" "$(installed_entries)" ""

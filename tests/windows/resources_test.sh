@@ -84,7 +84,8 @@ check "panelview.exe: a 256-pixel icon" "$([[ -n "$large_icon" ]] && echo yes)" 
 wrestool --extract --raw --type=3 --name="${large_icon:-0}" "$panelview" >"$scratch/large_icon.png" 2>/dev/null
 check "panelview.exe: the 256-pixel icon is PNG" "$(od -An -tx1 -N8 "$scratch/large_icon.png" | tr -d ' ')" \
   "89504e470d0a1a0a"
-opaque=$(convert "$scratch/large_icon.png" -alpha extract -threshold 0 -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null)
+opaque=$(convert "$scratch/large_icon.png" -alpha extract -threshold 0 -format '%[fx:int(mean*w*h+0.5)]' info: \
+  2>/dev/null)
 facts=$(wine "$probe_program" icon "$(winepath -w "$panelview" 2>/dev/null)" 256 2>/dev/null | tr -d '\r')
 check "panelview.exe: Windows loads the 256-pixel icon" \
   "$(fact width "$facts")x$(fact height "$facts"),$(fact opaque_pixels "$facts")" "256x256,$opaque"
