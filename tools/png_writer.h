@@ -1,7 +1,7 @@
 #pragma once
 // A small writer of PNG files with 8-bit RGBA pixels: the signature, the header chunk, one
-// data chunk holding the rows compressed by zlib, and the end chunk. The icon tool writes the
-// desktop theme's icons with it.
+// data chunk holding the rows compressed by zlib, and the end chunk. The icon tools write the
+// desktop theme's icons and the largest image of the Windows icon file with it.
 
 #include <cstdint>
 #include <filesystem>

@@ -64,6 +64,10 @@ void Win32Application::run(backend::FormWindow& main) {
   auto& window = static_cast<FormWindow&>(main);
   main_ = &window;
   window.show();
+  // Started from the Start menu or Explorer, a console program first gets a console window,
+  // which takes the front; the main form, shown after it, is brought before it and made the
+  // active window. Windows lets a program do so that the program in front has just started.
+  SetForegroundWindow(window.handle());
   MSG message;
   while (window.visible() && GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

@@ -5,6 +5,8 @@
 //
 //   install_probe version FILE.exe     the fixed version numbers and the strings of the
 //                                      version resource, in the language it names
+//   install_probe icon FILE.exe SIZE   the program's icon as Windows loads it at SIZE pixels:
+//                                      its width, height and number of pixels not see-through
 //   install_probe shortcut NAME        the Start menu's shortcut NAME.lnk (all users', else
 //                                      the user's): its path, target and working folder
 //   install_probe program-files        the folder of installed programs (C:\Program Files)
@@ -14,6 +16,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,48 @@ int print_version(const std::wstring& file) {
   return 0;
 }
 
+int print_icon(const std::wstring& file, int size) {
+  const HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) {
+    std::printf("cannot open %s\n", utf8(file).c_str());
+    return 1;
+  }
+  // The icon resource 1, at the size asked for, as a window or the shell loads it.
+  const auto icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+  int status = 1;
+  ICONINFO info{};
+  if (icon && GetIconInfo(icon, &info) && info.hbmColor) {
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+    std::printf("width=%ld\nheight=%ld\n", bitmap.bmWidth, bitmap.bmHeight);
+    // Its pixels as 32-bit BGRA, top row first.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = bitmap.bmWidth;
+    format.bmiHeader.biHeight = -bitmap.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<RGBQUAD> pixels(static_cast<std::size_t>(bitmap.bmWidth) * static_cast<std::size_t>(bitmap.bmHeight));
+    const HDC screen = GetDC(nullptr);
+    if (GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(bitmap.bmHeight), pixels.data(), &format,
+                  DIB_RGB_COLORS) == bitmap.bmHeight) {
+      long opaque = 0;
+      for (const RGBQUAD& pixel : pixels) opaque += pixel.rgbReserved != 0 ? 1 : 0;
+      std::printf("opaque_pixels=%ld\n", opaque);
+      status = 0;
+    }
+    ReleaseDC(nullptr, screen);
+  } else {
+    std::printf("no icon of %d pixels in %s\n", size, utf8(file).c_str());
+  }
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (icon) DestroyIcon(icon);
+  FreeLibrary(module);
+  return status;
+}
+
 std::wstring known_folder(int folder) {
   wchar_t path[MAX_PATH] = {};
   return SUCCEEDED(SHGetFolderPathW(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path)) ? path : L"";
@@ -124,11 +169,12 @@ int print_shortcut(const std::wstring& name) {
 int main(int argc, char** argv) {
   const std::string command = argc >= 2 ? argv[1] : "";
   if (command == "version" && argc == 3) return print_version(wide(argv[2]));
+  if (command == "icon" && argc == 4) return print_icon(wide(argv[2]), std::atoi(argv[3]));
   if (command == "shortcut" && argc == 3) return print_shortcut(wide(argv[2]));
   if (command == "program-files" && argc == 2) {
     std::printf("%s\n", utf8(known_folder(CSIDL_PROGRAM_FILES)).c_str());
     return 0;
   }
-  std::fprintf(stderr, "usage: install_probe version FILE.exe | shortcut NAME | program-files\n");
+  std::fprintf(stderr, "usage: install_probe version FILE.exe | icon FILE.exe SIZE | shortcut NAME | program-files\n");
   return 2;
 }

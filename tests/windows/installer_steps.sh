@@ -5,6 +5,14 @@
 
 shipped_files="HC-2.bmp LICENSE.txt README.txt panelview.exe switchdump.exe"
 
+# four_numbers VERSION: 1.0 as the four numbers of a program's version, 1.0.0.0.
+four_numbers() {
+  local numbers
+  IFS=. read -r -a numbers <<<"$1"
+  while ((${#numbers[@]} < 4)); do numbers+=(0); done
+  (IFS=.; echo "${numbers[*]}")
+}
+
 # use_prefix_for_installs PREFIX: Wine in that prefix (exits 77 when Wine is missing), in a
 # session of its own (see wine_wait_for_own_session). Sets install_folder, the folder the
 # package installs into, and install_folder_unix, the same here.
@@ -29,8 +37,10 @@ windows() {
 # The lines "{product code}|||panelview" of the list of installed programs.
 installed_entries() { windows uninstaller --list | grep '|||panelview$'; }
 
-install_package() {  # sets install_status
-  windows msiexec /i "$(winepath -w "$1" 2>/dev/null)" /qn
+install_package() {  # install_package MSI [PROPERTY=VALUE...]: sets install_status
+  local package=$1
+  shift
+  windows msiexec /i "$(winepath -w "$package" 2>/dev/null)" /qn "$@"
   install_status=$?
 }
 remove_package() {  # sets remove_status
@@ -56,10 +66,13 @@ check_entry() {
   check "one entry in the installed programs" "$(installed_entries | grep -c .)" "1"
   check "the entry's version" "$(entry_value DisplayVersion)" "$1"
   check "the entry's publisher" "$(entry_value Publisher)" "the panelview authors"
+  check "the entry's folder" "$(entry_value InstallLocation)" "$install_folder\\"
 }
 
 check_nothing_left() {
   check "the install folder is gone" "$([[ -e "$install_folder_unix" ]] && echo left || echo gone)" "gone"
   check "the shortcut is gone" "$(windows install_probe shortcut panelview)" "no shortcut panelview in the Start menu"
   check "no entry in the installed programs" "$(installed_entries)" ""
+  check "no folder remembered" \
+    "$(windows reg query 'HKLM\Software\panelview' >/dev/null && echo left || echo gone)" "gone"
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The resources of the built Windows programs, read back from the files: the version resource
 # as Windows reads it (install_probe.exe under Wine: the fixed numbers and the strings in the
-# language the resource names) and the application manifest (extracted by wrestool, read by
-# xmllint). VERSION is the version that project() named for this build.
+# language the resource names), the application manifest (extracted by wrestool, read by
+# xmllint) and panelview's icon, whose 256-pixel image is stored as PNG and loads as Windows
+# loads it. VERSION is the version that project() named for this build.
 #   resources_test.sh WINEPREFIX INSTALL_PROBE.exe VERSION LICENSE PANELVIEW.exe SWITCHDUMP.exe
 # Exits 77 (skipped) when Wine is not installed.
 set -uo pipefail
@@ -14,7 +15,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../checks.sh"
 source "$here/../../scripts/wine_env.sh"
 wine_use_prefix_or_skip "$prefix"
-need_tools wrestool xmllint
+need_tools wrestool xmllint od convert
 unset DISPLAY
 
 # 1.0 as the four numbers of a version resource: 1.0.0.0.
@@ -72,4 +73,22 @@ for row in "$5|window" "$6|console"; do
     check "$name: no window settings" "$dpi_aware$dpi_awareness$common_controls" ""
   fi
 done
+
+# The icon group's entries (after its 6-byte header, 14 bytes each: the width, where 0 stands
+# for 256, ... and at bytes 13 and 14 the number of the icon resource); the 256-pixel one is a
+# PNG file, which Wine decodes into the same pixels.
+panelview=$5
+large_icon=$(wrestool --extract --raw --type=14 --name=1 "$panelview" 2>/dev/null | od -An -v -tu1 -w14 -j6 |
+  awk '$1 == 0 { print $13 + 256 * $14 }')
+check "panelview.exe: a 256-pixel icon" "$([[ -n "$large_icon" ]] && echo yes)" "yes"
+wrestool --extract --raw --type=3 --name="${large_icon:-0}" "$panelview" >"$scratch/large_icon.png" 2>/dev/null
+check "panelview.exe: the 256-pixel icon is PNG" "$(od -An -tx1 -N8 "$scratch/large_icon.png" | tr -d ' ')" \
+  "89504e470d0a1a0a"
+opaque=$(convert "$scratch/large_icon.png" -alpha extract -threshold 0 -format '%[fx:int(mean*w*h+0.5)]' info: \
+  2>/dev/null)
+facts=$(wine "$probe_program" icon "$(winepath -w "$panelview" 2>/dev/null)" 256 2>/dev/null | tr -d '\r')
+check "panelview.exe: Windows loads the 256-pixel icon" \
+  "$(fact width "$facts")x$(fact height "$facts"),$(fact opaque_pixels "$facts")" "256x256,$opaque"
+facts=$(wine "$probe_program" icon "$(winepath -w "$panelview" 2>/dev/null)" 32 2>/dev/null | tr -d '\r')
+check "panelview.exe: and the 32-pixel one" "$(fact width "$facts")x$(fact height "$facts")" "32x32"
 finish_checks

@@ -12,6 +12,8 @@
 //                                        or the tilt wheel (WM_MOUSEHWHEEL) turned by DELTA
 //                                        (a notch is 120; a precision touchpad sends less)
 //   window_probe close CAPTION           asks the window to close, as its close button does
+//   window_probe foreground CAPTION      the caption of the window in front, which has the
+//                                        keyboard (exits 3 when that is not CAPTION)
 // Exits 1 when there is no such window.
 
 #include <windows.h>
@@ -122,7 +124,7 @@ int print_box(HWND box) {
 int main(int argc, char** argv) {
   SetProcessDPIAware();
   if (argc < 3) {
-    std::fprintf(stderr, "usage: window_probe form|box|move|wheel|close TITLE [ARGUMENTS]\n");
+    std::fprintf(stderr, "usage: window_probe form|box|move|wheel|close|foreground TITLE [ARGUMENTS]\n");
     return 2;
   }
   const std::string command = argv[1];
@@ -151,6 +153,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "close") return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (command == "foreground") {
+    const HWND front = GetForegroundWindow();
+    std::printf("foreground=%s\n", front ? utf8(text_of(front)).c_str() : "");
+    return front == window ? 0 : 3;
+  }
   std::fprintf(stderr, "window_probe: unknown command %s\n", argv[1]);
   return 2;
 }

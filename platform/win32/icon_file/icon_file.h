@@ -1,6 +1,8 @@
 #pragma once
-// Windows icon files (.ico) from renderings of our icon: one 32-bit image with its alpha and
-// transparency mask per size, which windres compiles into a program's icon resource.
+// Windows icon files (.ico) from renderings of our icon: one 32-bit image with its alpha per
+// size, which windres compiles into a program's icon resource. The small ones are bitmaps with
+// a transparency mask; the 256-pixel one is a PNG file, as Windows reads them since Vista, a
+// small part of the bitmap's size.
 
 #include <cstdint>
 #include <span>
@@ -14,8 +16,11 @@ namespace platform::win32 {
 // 100 % to the large one of a folder view.
 inline constexpr std::int32_t icon_file_sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
 
+// Images this large and larger are stored as PNG.
+inline constexpr std::int32_t icon_file_png_from_size = 256;
+
 // The bytes of an icon file holding `images`, each at most 256 pixels a side, in the order
-// given. Fully see-through pixels are transparent in the mask too.
+// given. Fully see-through pixels are transparent in the bitmaps' masks too.
 std::vector<std::uint8_t> icon_file_bytes(std::span<const icon_rendering> images);
 
 }  // namespace platform::win32
