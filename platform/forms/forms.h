@@ -198,8 +198,9 @@ class TForm : public TObject, private backend::WindowClient {
 
   // Applying the description (form.cpp).
   void apply_description();
-  // Turns the designed place and size into the window's outer bounds: the one place where
-  // the design meets the screen.
+  // Turns the designed place and size into the window's outer bounds, scaled for the
+  // screen's dpi and fitted to its work area (window_placement.h): the one place where the
+  // design meets the screen.
   void place_as_designed();
   void add_image(const image_description& description);
   // The handler published as `name`, for the event `event`; EFormError when there is none.
@@ -212,6 +213,7 @@ class TForm : public TObject, private backend::WindowClient {
   void scroll_requested(backend::scroll_bar which, backend::scroll_action action, std::int32_t position,
                         backend::clock::time_point now) override;
   void frame(backend::clock::time_point now) override;
+  void dpi_changed(std::int32_t dpi) override;
   scroll_axis& axis(backend::scroll_bar which);
   // No more frames once neither axis glides.
   void stop_frames_when_still();
@@ -219,6 +221,8 @@ class TForm : public TObject, private backend::WindowClient {
   std::unique_ptr<backend::FormWindow> window_;  // made first, freed last
   form_description description_;
   bool double_buffered_ = false;
+  // The pixels per inch of the screen the form is on, from the screen's when it is created.
+  std::int32_t dpi_ = 96;
   scroll_axis horizontal_;
   scroll_axis vertical_;
   TNotifyEvent on_create_;

@@ -1,9 +1,10 @@
 #pragma once
 // A backend without a window system. It records what the forms core asks of it (captions,
 // bounds, colours, the content's size and scroll position, frames, repaints, error boxes) and
-// lets a test set the screen's dpi and hand in what a real window system would: mouse events,
-// scroll requests and frames, at times the test chooses. So the forms core, a program's form
-// and its handlers run in a test without a display, under the sanitizers too.
+// lets a test set the screen's dpi and work area and hand in what a real window system would:
+// mouse events, scroll requests, frames and moves to a screen of another dpi, at times the
+// test chooses. So the forms core, a program's form and its handlers run in a test without a
+// display, under the sanitizers too.
 //
 //   platform::Application->Initialize();
 //   platform::Application->CreateForm(Form1);
@@ -73,6 +74,12 @@ class Window final : public backend::FormWindow {
     client_.scroll_requested(which, action, position, now);
   }
   void frame(backend::clock::time_point now) { client_.frame(now); }
+  // Moves the window to a screen of `dpi`, as a window system would: first the bounds it
+  // asks for there, then the news of the new dpi.
+  void move_to_screen(std::int32_t dpi, const rect& suggested) {
+    outer = suggested;
+    client_.dpi_changed(dpi);
+  }
 
   struct size {
     std::int32_t width = 0;
@@ -105,6 +112,8 @@ struct error_box {
 
 class Application final : public backend::Application {
  public:
+  static constexpr rect default_work_area = {0, 0, 1920, 1040};
+
   void start() override { started_ = true; }
   bool started() const override { return started_; }
   std::unique_ptr<backend::FormWindow> create_window(backend::WindowClient& client) override;
@@ -115,8 +124,13 @@ class Application final : public backend::Application {
   void show_error_box(const std::string& title, const std::string& text) override;
   void set_icon(const icon_picture& icon) override { this->icon = icon; }
   int screen_dpi() const override { return dpi; }
+  rect work_area(const rect& outer) const override {
+    work_area_asked_for.push_back(outer);
+    return work_area_of_screen;
+  }
 
-  // Forgets what was recorded and sets the screen back to 96 dpi (between the cases of a test).
+  // Forgets what was recorded and sets the screen back to 96 dpi and a work area of 1920 x
+  // 1040 (between the cases of a test).
   void reset();
 
   std::vector<error_box> error_boxes;
@@ -124,6 +138,10 @@ class Application final : public backend::Application {
   std::function<void(Window& main)> during_run;
   int runs = 0;
   int dpi = 96;                  // the screen's pixels per inch, as a test sets it
+  // The work area of every screen, as a test sets it (1920 x 1080 less a taskbar), and the
+  // windows' outer bounds it was asked about.
+  rect work_area_of_screen = default_work_area;
+  mutable std::vector<rect> work_area_asked_for;
   std::vector<Window*> windows;  // every window that exists, oldest first
 
  private:

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_application.h"
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QPixmap>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -200,6 +201,13 @@ void QtApplication::show_error_box(const std::string& title, const std::string& 
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
                   nullptr);
   box.exec();
+}
+
+rect QtApplication::work_area(const rect& outer) const {
+  const QRect wanted = to_qrect(outer);
+  const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? to_rect(screen->availableGeometry()) : rect{};
 }
 
 void QtApplication::set_icon(const icon_picture& icon) {

@@ -8,6 +8,7 @@
 #include "platform/win32/image_view.h"
 #include "platform/win32/win32_application.h"
 #include "platform/win32/win32_convert.h"
+#include "platform/win32/window_dpi.h"
 
 namespace platform::win32 {
 
@@ -110,7 +111,7 @@ void FormWindow::update_scroll_bars() {
   // that may make the other one needed too.
   RECT client{};
   GetClientRect(window_, &client);
-  const int bar_size[2] = {GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CXVSCROLL)};
+  const int bar_size[2] = {system_metric_for(window_, SM_CYHSCROLL), system_metric_for(window_, SM_CXVSCROLL)};
   int full[2] = {client.right + (bars_[1].shown ? bar_size[1] : 0), client.bottom + (bars_[0].shown ? bar_size[0] : 0)};
   bool needed[2] = {extent[0] > full[0], extent[1] > full[1]};
   if (needed[0] && !needed[1]) needed[1] = extent[1] > full[1] - bar_size[0];
@@ -226,9 +227,16 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       EndPaint(window_, &paint);
       return 0;
     }
-    case WM_DPICHANGED:
-      // Every size here is in screen pixels: a new scale changes nothing (the frame aside).
+    case WM_DPICHANGED: {
+      // On a screen of another scale Windows has scaled the window's size already (so a size
+      // the user chose stays theirs) and asks for this rectangle whole; the core then follows
+      // the new dpi. The picture keeps one of its pixels per screen pixel.
+      const RECT suggested = *reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      client_.dpi_changed(HIWORD(wparam));
       return 0;
+    }
     default: return DefWindowProcW(window_, message, wparam, lparam);
   }
 }
