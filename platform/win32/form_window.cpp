@@ -231,9 +231,9 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // On a screen of another scale Windows has scaled the window's size already (so a size
       // the user chose stays theirs) and asks for this rectangle whole; the core then follows
       // the new dpi. The picture keeps one of its pixels per screen pixel.
-      const RECT suggested = *reinterpret_cast<const RECT*>(lparam);
-      SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (const auto* suggested = reinterpret_cast<const RECT*>(lparam))
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       client_.dpi_changed(HIWORD(wparam));
       return 0;
     }

@@ -1,22 +1,17 @@
 // Where a form's window goes: the placement policy as a table of the facts each platform's
 // backend hands in (Windows: the dpi and the monitor's work area in screen pixels; Qt: 96 dpi
-// and the screen's available geometry in its own scaled pixels), then the form on the
-// headless backend, which asks for the work area of its designed place and, after a move to a
-// screen of another dpi, keeps the bounds the window system gave it.
+// and the screen's available geometry in its own scaled pixels). test_forms_core checks that
+// a form is placed by it.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-#include <string>
 
-#include "platform/forms/forms.h"
 #include "platform/forms/window_placement.h"
-#include "platform/headless/headless.h"
 
 namespace {
 
-namespace headless = platform::headless;
 using platform::rect;
 
 constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
@@ -65,54 +60,6 @@ TEST(WindowPlacement, TheDesignedPlaceIsScaledThenMovedOntoTheWorkAreaAndOnlyThe
     const rect scaled = platform::scaled_in_place(c.designed, 96, c.dpi);
     EXPECT_EQ(platform::fitted_to_work_area(scaled, c.work_area), c.placed);
   }
-}
-
-class FormPlacement : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::Application->Initialize();
-    backend().reset();
-  }
-  void TearDown() override { platform::Application->FreeForms(); }
-  static headless::Application& backend() { return headless::application(); }
-};
-
-class TPlacedForm : public platform::TForm {
- public:
-  explicit TPlacedForm(const platform::form_description& description) : TForm(description) {
-    publish("Image1", Image1);
-  }
-  platform::TImage* Image1 = nullptr;
-};
-
-constexpr platform::image_description natural_size_image[] = {{.Name = "Image1", .Width = 1100, .Height = 900}};
-constexpr platform::form_description panel_like = {
-    .Left = 192, .Top = 158, .Width = 728, .Height = 525, .Images = natural_size_image};
-
-TEST_F(FormPlacement, TheFormAsksForTheWorkAreaOfItsScaledPlaceAndLiesInsideIt) {
-  backend().dpi = 168;
-  TPlacedForm form(panel_like);
-  form.Create();
-  ASSERT_EQ(backend().work_area_asked_for.size(), 1u);
-  EXPECT_EQ(backend().work_area_asked_for[0], (rect{192, 158, 192 + 1274, 158 + 918}));
-  EXPECT_EQ(headless::window_of(form).outer, (rect{192, 122, 192 + 1274, 1040}));
-  // The images keep their picture pixels whatever the scale.
-  EXPECT_EQ(headless::view_of(*form.Image1).bounds, (rect{0, 0, 1100, 900}));
-}
-
-TEST_F(FormPlacement, AMoveToAScreenOfAnotherDpiKeepsTheBoundsTheWindowSystemGave) {
-  TPlacedForm form(panel_like);
-  form.Create();
-  headless::Window& window = headless::window_of(form);
-  window.content = {};
-  // Windows suggests the rectangle for 144 dpi; the core does not place the window again,
-  // and tells it again what its bars depend on.
-  const rect suggested = {300, 200, 300 + 1092, 200 + 787};
-  window.move_to_screen(144, suggested);
-  EXPECT_EQ(window.outer, suggested);
-  EXPECT_EQ(window.content, (headless::Window::size{1100, 900}));
-  EXPECT_EQ(headless::view_of(*form.Image1).bounds, (rect{0, 0, 1100, 900}));
-  EXPECT_EQ(backend().work_area_asked_for.size(), 1u);
 }
 
 }  // namespace
