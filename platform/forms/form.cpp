@@ -48,7 +48,8 @@ void TForm::apply_description() {
 void TForm::place_as_designed() {
   // On a screen with more pixels per inch than the form was designed for, the frame, title bar
   // and scroll bars grow: the form's size grows with them, so that its client area keeps its
-  // room. Its place stays as designed where it fits on that screen, and so do its images.
+  // room. Its place stays as designed where the window fits in the screen's work area, else it
+  // moves and only then shrinks onto it; its images keep their places.
   const form_description& d = description_;
   const rect wanted = scaled_in_place({d.Left, d.Top, d.Left + d.Width, d.Top + d.Height}, d.PixelsPerInch, dpi_);
   const rect outer = fitted_to_work_area(wanted, backend::application().work_area(wanted));

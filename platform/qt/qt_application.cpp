@@ -3,8 +3,8 @@
 #include "platform/qt/qt_application.h"
 
 #include <QMessageBox>
-#include <QScreen>
 #include <QPixmap>
+#include <QScreen>
 #include <QSemaphore>
 #include <QThreadPool>
 

@@ -20,7 +20,8 @@ Function user32_function(const char* name) {
 int system_dpi();
 // The pixels per inch of `window`'s screen; the system's where Windows cannot tell.
 int dpi_of(HWND window);
-// GetSystemMetrics(index) as it is at `window`'s dpi.
+// GetSystemMetrics(index) as Windows draws it for `window`: at the window's own dpi where
+// Windows scales its frame to it (per-monitor awareness version 2), else the system's.
 int system_metric_for(HWND window, int index);
 
 }  // namespace platform::win32
