@@ -55,8 +55,9 @@ convert "$shot" -crop "600x380+$origin_x+$origin_y" +repage "$scratch/before.png
 
 # Windows suggests the window's size scaled by 144 / 192, somewhere on the new screen.
 probe dpi "$caption" 144 400 100 1092 780 >/dev/null
-check "the window takes the suggested rectangle whole" "$(fact outer "$(probe form "$caption")")" "400,100,1092,780"
 facts=$(probe form "$caption")
+check "the window takes the suggested rectangle whole" "$(fact outer "$facts")" "400,100,1092,780"
+check "both scroll bars after the change" "$(fact scroll_bars "$facts")" "1,1"
 set_origin "$facts"
 take_shot
 convert "$shot" -crop "600x380+$origin_x+$origin_y" +repage "$scratch/after.png"
