@@ -1,8 +1,8 @@
 // A small Windows program that the window test runs beside panelview.exe, under the same Wine,
 // to see the windows as Windows sees them: a form's outer rectangle, client area, scroll bars,
 // taskbar button and work area, a message box's text, icon, buttons and owner; and to move,
-// scroll, move to another dpi or close a form. (Icon handles cannot be read across processes under Wine: the test reads the X
-// window's icon instead.)
+// scroll, move to another dpi or close a form. (Icon handles cannot be read across processes
+// under Wine: the test reads the X window's icon instead.)
 //
 //   window_probe form CAPTION            facts of the top-level window CAPTION, one per line
 //   window_probe box TITLE               facts of the message box TITLE

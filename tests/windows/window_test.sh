@@ -24,7 +24,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../checks.sh"
 source "$here/../../scripts/wine_env.sh"
 wine_use_prefix_or_skip "$prefix"
-wine_set_desktop_dpi "$dpi" || exit 1
+# The desktop's scale, kept in the prefix's registry.
+env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+  { echo "cannot set the desktop's scale"; exit 1; }
 for tool in Xvfb xdotool xprop import convert compare; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/windows_deps.sh installs it)"; exit 1; }
 done
