@@ -33,14 +33,7 @@ start_virtual_display "$scratch" 1920x1080x24 -noreset || exit 1
 xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1920,1040
 wine_wait_for_own_session
 
-mkdir "$scratch/panel"
-cp "$program" "$scratch/panel/panelview.exe"
-cp "$picture" "$scratch/panel/HC-2.bmp"
-(cd "$scratch/panel" && exec wine panelview.exe) >"$scratch/console.txt" 2>/dev/null &
-panel_pid=$!
-window=$(wait_for_x_window "$caption")
-[[ -n "$window" ]] || { echo "FAIL the panel window did not appear"; exit 1; }
-sleep 0.5
+open_panel_window
 facts=$(probe form "$caption")
 check "the desktop's scale" "$(fact screen_dpi "$facts")" 192
 check "the work area leaves out the taskbar" "$(fact work_area "$facts")" "0,0,1920,1040"

@@ -61,14 +61,7 @@ check "closing the window ends the program" "$panel_status" "0"
 check "nothing on the console without the picture" "$(cat "$scratch/console.txt")" ""
 
 # With the picture, in a folder of its own.
-mkdir "$scratch/panel"
-cp "$program" "$scratch/panel/panelview.exe"
-cp "$picture" "$scratch/panel/HC-2.bmp"
-(cd "$scratch/panel" && exec wine panelview.exe) >"$scratch/console.txt" 2>/dev/null &
-panel_pid=$!
-window=$(wait_for_x_window "$caption")
-[[ -n "$window" ]] || { echo "FAIL the panel window did not appear"; exit 1; }
-sleep 0.5
+open_panel_window
 facts=$(probe form "$caption")
 check "the desktop's scale" "$(fact screen_dpi "$facts")" "$dpi"
 # Designed as 728 x 525 for 96 dpi, the size grows with the scale (the fraction dropped).

@@ -2,7 +2,8 @@
 # that scripts/virtual_display.sh has started: the facts that window_probe.exe reads on the
 # Windows side, the X windows, the screen's pixels, and closing the program as its close
 # button does. The test sets probe_program (window_probe.exe) and scratch (a folder for the
-# screenshots) before it sources this, and panel_pid (the program it started) when it starts it.
+# screenshots) before it sources this, and panel_pid (the program it started) when it starts it
+# itself rather than through open_panel_window.
 
 caption='Yamaha Electone HC-2'
 red=255,0,0
@@ -16,6 +17,18 @@ fact() {  # fact NAME FACTS: the value of NAME=... in the probe's output
 }
 wait_for_x_window() {  # wait_for_x_window TITLE: the visible X window of that title, or nothing
   timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true
+}
+# Starts the program (program) in a folder of its own beside the picture (picture), sets
+# panel_pid and window (its X window), and ends the test when no window appears.
+open_panel_window() {
+  mkdir "$scratch/panel"
+  cp "$program" "$scratch/panel/panelview.exe"
+  cp "$picture" "$scratch/panel/HC-2.bmp"
+  (cd "$scratch/panel" && exec wine panelview.exe) >"$scratch/console.txt" 2>/dev/null &
+  panel_pid=$!
+  window=$(wait_for_x_window "$caption")
+  [[ -n "$window" ]] || { echo "FAIL the panel window did not appear"; exit 1; }
+  sleep 0.5
 }
 # Ends the program the way its close button does, through the probe, in place of
 # virtual_display.sh's close_program, and waits for its end as wait_for_program_end does:
