@@ -27,6 +27,13 @@ wine_use_prefix_or_skip() {
   esac
 }
 
+# Sets the desktop's scale of the prefix to DPI pixels per inch (96 is 100 %), kept in its
+# registry; says so in one line when it cannot.
+wine_set_desktop_dpi() {
+  env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+    { echo "cannot set the desktop's scale"; return 1; }
+}
+
 # Waits until no program runs in the prefix any more. A program that starts while others run
 # joins their session of Wine, and shows its windows on the display that the session started
 # with, or on none; after this, the next program starts a session of its own, on its display.

@@ -12,6 +12,9 @@
 // All coordinates are pixels. A form's outer bounds include the frame and title bar that the
 // desktop draws; an image's bounds and its mouse events are in the form's scrolled content
 // and the image's own client coordinates, which are picture pixels.
+//
+// The core also places a form's window (window_placement.h): the backend reports the
+// screen's dpi and work area, and applies the outer bounds it is given.
 
 #include <chrono>
 #include <cstdint>
@@ -87,6 +90,10 @@ class WindowClient {
                                 clock::time_point now) = 0;
   // One frame at `now`, while frames are wanted (see start_frames).
   virtual void frame(clock::time_point now) = 0;
+  // The window has moved to a screen of `dpi` pixels per inch, and the backend has given it
+  // the bounds the window system asks for there. The core keeps the form's dpi and tells the
+  // window again what follows from it.
+  virtual void dpi_changed(std::int32_t dpi) = 0;
 
  protected:
   ~WindowClient() = default;
@@ -143,6 +150,10 @@ class Application {
   // The screen's pixels per inch (96 at 100 %), by which the core scales a form's designed
   // size. A window system that scales whole windows itself reports 96. Only after start().
   virtual int screen_dpi() const = 0;
+  // The work area of the screen that holds `outer` (the one it overlaps most, else the
+  // nearest or the main one): that screen less the taskbar, docks and panels, in the pixels
+  // of outer bounds. Empty when the window system cannot tell. Only after start().
+  virtual rect work_area(const rect& outer) const = 0;
 
  protected:
   ~Application() = default;

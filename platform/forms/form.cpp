@@ -4,25 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "platform/forms/forms.h"
 #include "platform/forms/scroll_layout.h"
+#include "platform/forms/window_placement.h"
 
 namespace platform {
-
-namespace {
-
-// A length designed at `designed_dpi` pixels per inch on a screen with `dpi`, the fraction
-// dropped.
-std::int32_t scaled_for_screen(std::int32_t designed, int dpi, std::int32_t designed_dpi) {
-  const std::int64_t scaled = std::int64_t{designed} * dpi / designed_dpi;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
 
 TForm::TForm(const form_description& description)
     : window_(backend::application().create_window(*this)), description_(description) {}
@@ -62,11 +50,12 @@ void TForm::apply_description() {
 void TForm::place_as_designed() {
   // On a screen with more pixels per inch than the form was designed for, the frame, title bar
   // and scroll bars grow: the form's size grows with them, so that its client area keeps its
-  // room. Its place stays as designed, and so do its images.
+  // room. Its place stays as designed where the window fits in the screen's work area, else it
+  // moves and only then shrinks onto it; its images keep their places.
   const form_description& d = description_;
-  const int dpi = backend::application().screen_dpi();
-  SetBounds(d.Left, d.Top, scaled_for_screen(d.Width, dpi, d.PixelsPerInch),
-            scaled_for_screen(d.Height, dpi, d.PixelsPerInch));
+  const rect wanted = scaled_in_place({d.Left, d.Top, d.Left + d.Width, d.Top + d.Height}, d.PixelsPerInch, dpi_);
+  const rect outer = fitted_to_work_area(wanted, backend::application().work_area(wanted));
+  SetBounds(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
 }
 
 void TForm::add_image(const image_description& description) {
@@ -160,6 +149,14 @@ void TForm::stop_frames_when_still() {
 }
 
 void TForm::apply_scroll_metrics() { window_->set_line_step(line_step(dpi_, description_.PixelsPerInch)); }
+void TForm::dpi_changed(std::int32_t dpi) {
+  // The window system has already given the window its bounds on the new screen; the images
+  // keep their picture pixels, so the content keeps its size, but the bars' room changes.
+  if (dpi <= 0) return;
+  dpi_ = dpi;
+  apply_scroll_metrics();
+  images_moved();
+}
 
 void TForm::publish(const std::string& name, TImage*& field) { image_fields_[name] = &field; }
 void TForm::publish(const std::string& name, TNotifyEvent handler) { notify_handlers_[name] = std::move(handler); }

@@ -227,8 +227,9 @@ class TForm : public TObject, private backend::WindowClient, private image_owner
 
   // Applying the description (form.cpp).
   void apply_description();
-  // Turns the designed place and size into the window's outer bounds: the one place where
-  // the design meets the screen.
+  // Turns the designed place and size into the window's outer bounds, scaled for the
+  // screen's dpi and fitted to its work area (window_placement.h): the one place where the
+  // design meets the screen.
   void place_as_designed();
   void add_image(const image_description& description);
   // The handler published as `name`, for the event `event`; EFormError when there is none.
@@ -242,6 +243,7 @@ class TForm : public TObject, private backend::WindowClient, private image_owner
   void scroll_requested(backend::scroll_bar which, backend::scroll_action action, std::int32_t position,
                         backend::clock::time_point now) override;
   void frame(backend::clock::time_point now) override;
+  void dpi_changed(std::int32_t dpi) override;
   scroll_axis& axis(backend::scroll_bar which);
   // No more frames once neither axis glides.
   void stop_frames_when_still();

@@ -94,6 +94,8 @@ void Application::reset() {
   during_run = nullptr;
   runs = 0;
   dpi = 96;
+  work_area_of_screen = default_work_area;
+  work_area_asked_for.clear();
 }
 
 }  // namespace headless

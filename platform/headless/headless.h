@@ -1,10 +1,10 @@
 #pragma once
 // A backend without a window system. It records what the forms core asks of it (captions,
 // bounds, colours, the content's size and scroll position, the line step, frames, repaints,
-// error boxes) and lets a test set the screen's dpi and hand in what a real window system
-// would: mouse events, scroll requests, clicks on the bars, turns of the wheel and frames, at
-// times the test chooses. So the forms core, a program's form
-// and its handlers run in a test without a display, under the sanitizers too.
+// error boxes) and lets a test set the screen's dpi and work area and hand in what a real
+// window system would: mouse events, scroll requests, clicks on the bars, turns of the wheel,
+// frames and moves to a screen of another dpi, at times the test chooses. So the forms core, a
+// program's form and its handlers run in a test without a display, under the sanitizers too.
 //
 //   platform::Application->Initialize();
 //   platform::Application->CreateForm(Form1);
@@ -78,6 +78,12 @@ class Window final : public backend::FormWindow {
     client_.scroll_requested(which, action, position, now);
   }
   void frame(backend::clock::time_point now) { client_.frame(now); }
+  // Moves the window to a screen of `dpi`, as a window system would: first the bounds it
+  // asks for there, then the news of the new dpi.
+  void move_to_screen(std::int32_t dpi, const rect& suggested) {
+    outer = suggested;
+    client_.dpi_changed(dpi);
+  }
 
   // The scroll bars, as a window system that draws its own keeps them (the Windows backend):
   // the client area without bars and the bars' thickness, as a test sets them; a click on a
@@ -123,6 +129,8 @@ struct error_box {
 
 class Application final : public backend::Application {
  public:
+  static constexpr rect default_work_area = {0, 0, 1920, 1040};
+
   void start() override { started_ = true; }
   bool started() const override { return started_; }
   std::unique_ptr<backend::FormWindow> create_window(backend::WindowClient& client) override;
@@ -133,8 +141,13 @@ class Application final : public backend::Application {
   void show_error_box(const std::string& title, const std::string& text) override;
   void set_icon(const icon_picture& icon) override { this->icon = icon; }
   int screen_dpi() const override { return dpi; }
+  rect work_area(const rect& outer) const override {
+    work_area_asked_for.push_back(outer);
+    return work_area_of_screen;
+  }
 
-  // Forgets what was recorded and sets the screen back to 96 dpi (between the cases of a test).
+  // Forgets what was recorded and sets the screen back to 96 dpi and a work area of 1920 x
+  // 1040 (between the cases of a test).
   void reset();
 
   std::vector<error_box> error_boxes;
@@ -142,6 +155,10 @@ class Application final : public backend::Application {
   std::function<void(Window& main)> during_run;
   int runs = 0;
   int dpi = 96;                  // the screen's pixels per inch, as a test sets it
+  // The work area of every screen, as a test sets it (1920 x 1080 less a taskbar), and the
+  // windows' outer bounds it was asked about.
+  rect work_area_of_screen = default_work_area;
+  mutable std::vector<rect> work_area_asked_for;
   std::vector<Window*> windows;  // every window that exists, oldest first
 
  private:

@@ -3,7 +3,6 @@
 #include "platform/qt/form_window.h"
 
 #include <QEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 
@@ -112,28 +111,13 @@ void FormWindow::set_outer_bounds(std::int32_t left, std::int32_t top, std::int3
   apply_outer_geometry();
 }
 
-QRect FormWindow::fitted_to_screen(QRect outer) const {
-  // A window that reaches past the screen's free area (a small screen, a large scale) moves
-  // up and left until it fits, and only if that is not enough becomes smaller; scrolling still
-  // reaches all of the picture. One that fits stays exactly where it was designed.
-  const QScreen* on = screen();
-  if (!on) return outer;
-  const QRect free = on->availableGeometry();
-  outer.setWidth(std::min(outer.width(), free.width()));
-  outer.setHeight(std::min(outer.height(), free.height()));
-  if (outer.right() > free.right()) outer.moveRight(free.right());
-  if (outer.bottom() > free.bottom()) outer.moveBottom(free.bottom());
-  return outer;
-}
-
 void FormWindow::apply_outer_geometry() {
   const QWindow* handle = windowHandle();
   applied_margins_ = handle ? handle->frameMargins() : QMargins();
-  const QRect outer = fitted_to_screen(outer_);
   // move() places the frame's corner; resize() sets the client size inside the frame.
-  move(outer.topLeft());
-  resize(std::max(outer.width() - applied_margins_.left() - applied_margins_.right(), 1),
-         std::max(outer.height() - applied_margins_.top() - applied_margins_.bottom(), 1));
+  move(outer_.topLeft());
+  resize(std::max(outer_.width() - applied_margins_.left() - applied_margins_.right(), 1),
+         std::max(outer_.height() - applied_margins_.top() - applied_margins_.bottom(), 1));
 }
 
 bool FormWindow::event(QEvent* event) {

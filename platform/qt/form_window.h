@@ -61,8 +61,6 @@ class FormWindow : public QScrollArea, public backend::FormWindow {
   bar_activity& activity(backend::scroll_bar which);
   void watch(backend::scroll_bar which);
   void report_value(backend::scroll_bar which);
-  // The designed outer bounds, moved and if need be shrunk onto the screen's free area.
-  QRect fitted_to_screen(QRect outer) const;
   void apply_outer_geometry();
 
   backend::WindowClient& client_;

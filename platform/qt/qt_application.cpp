@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -215,6 +216,13 @@ void QtApplication::show_error_box(const std::string& title, const std::string& 
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
                   nullptr);
   box.exec();
+}
+
+rect QtApplication::work_area(const rect& outer) const {
+  const QRect wanted = to_qrect(outer);
+  const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? to_rect(screen->availableGeometry()) : rect{};
 }
 
 void QtApplication::set_icon(const icon_picture& icon) {

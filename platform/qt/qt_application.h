@@ -27,6 +27,8 @@ class QtApplication final : public backend::Application {
   void set_icon(const icon_picture& icon) override;
   // Qt sizes windows in pixels of 96 dpi and scales them for the screen itself.
   int screen_dpi() const override { return 96; }
+  // The available geometry of the screen under the middle of `outer`, else the main screen's.
+  rect work_area(const rect& outer) const override;
 
  private:
   // Makes the icon of every window from icon_picture_, once there is an application.

@@ -29,6 +29,9 @@ inline QColor to_qcolor(TColor color) {
 inline QRect to_qrect(const rect& area) {
   return QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
 }
+inline rect to_rect(const QRect& area) {
+  return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
 
 // The icon at its own size, its see-through pixels transparent.
 inline QImage to_qimage(const icon_picture& icon) {

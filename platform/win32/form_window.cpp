@@ -10,6 +10,7 @@
 #include "platform/win32/image_view.h"
 #include "platform/win32/win32_application.h"
 #include "platform/win32/win32_convert.h"
+#include "platform/win32/window_dpi.h"
 
 namespace platform::win32 {
 
@@ -118,7 +119,7 @@ void FormWindow::update_scroll_bars() {
   updating_bars_ = true;
   RECT client{};
   GetClientRect(window_, &client);
-  bars_.set_thickness({GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CXVSCROLL)});
+  bars_.set_thickness({system_metric_for(window_, SM_CYHSCROLL), system_metric_for(window_, SM_CXVSCROLL)});
   bars_.set_client_inside_bars({client.right, client.bottom});
   bars_.lay_out();
   for (int index = 0; index < 2; ++index) {
@@ -227,9 +228,16 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       EndPaint(window_, &paint);
       return 0;
     }
-    case WM_DPICHANGED:
-      // Every size here is in screen pixels: a new scale changes nothing (the frame aside).
+    case WM_DPICHANGED: {
+      // On a screen of another scale Windows has scaled the window's size already (so a size
+      // the user chose stays theirs) and asks for this rectangle whole; the core then follows
+      // the new dpi. The picture keeps one of its pixels per screen pixel.
+      if (const auto* suggested = reinterpret_cast<const RECT*>(lparam))
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      client_.dpi_changed(HIWORD(wparam));
       return 0;
+    }
     default: return DefWindowProcW(window_, message, wparam, lparam);
   }
 }

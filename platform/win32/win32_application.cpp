@@ -7,6 +7,7 @@
 #include "platform/os/utf16.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/image_view.h"
+#include "platform/win32/window_dpi.h"
 
 namespace platform {
 
@@ -25,10 +26,7 @@ constexpr WORD main_icon_resource = 1;
 void paint_for_real_pixels() {
   if (IsProcessDPIAware()) return;
   using set_context_function = BOOL(WINAPI*)(HANDLE);
-  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  const auto set_context = user32 ? reinterpret_cast<set_context_function>(reinterpret_cast<void*>(
-                                        GetProcAddress(user32, "SetProcessDpiAwarenessContext")))
-                                  : nullptr;
+  const auto set_context = user32_function<set_context_function>("SetProcessDpiAwarenessContext");
   // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
   if (set_context && set_context(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) return;
   SetProcessDPIAware();
@@ -107,11 +105,17 @@ void Win32Application::set_icon(const icon_picture&) {
 }
 
 int Win32Application::screen_dpi() const {
-  // The system's scale, which this process sees unstretched since start().
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
+  // The system's scale, which this process sees unstretched since start(). A window that
+  // lies on a screen of another scale is told so by WM_DPICHANGED.
+  return system_dpi();
+}
+
+rect Win32Application::work_area(const rect& outer) const {
+  const RECT wanted{outer.left, outer.top, outer.right, outer.bottom};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) return {};
+  return {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
 }
 
 void Win32Application::apply_icons(FormWindow& window) const {

@@ -3,7 +3,8 @@
 // error box and the icon of every window. The process is told that it paints for the screen's
 // real pixels, so that Windows never stretches the picture on a screen at another scale: one
 // picture pixel is one screen pixel, and a click hits what it shows. The forms core sizes the
-// form for the system's scale, which screen_dpi reports.
+// form for the system's scale, which screen_dpi reports; a window on a screen of another
+// scale follows it when Windows says so (WM_DPICHANGED).
 
 #include <windows.h>
 
@@ -26,6 +27,8 @@ class Win32Application final : public backend::Application {
   // The icon resource of the program, which holds the same drawing as `icon`.
   void set_icon(const icon_picture& icon) override;
   int screen_dpi() const override;
+  // The work area of the monitor that holds `outer`, or of the nearest one.
+  rect work_area(const rect& outer) const override;
 
   // The windows that exist, so that a new icon reaches each; a form window registers itself.
   void add_window(FormWindow& window);

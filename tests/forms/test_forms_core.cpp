@@ -1,6 +1,7 @@
 // The forms core on the headless backend: a form made from its description, with its image
 // and handlers bound by name (and a name the form does not publish), the designed size scaled
-// for the screen, the scrolled content's size, what an image repaints, the glide of the content
+// for the screen and placed in its work area, a move to a screen of another dpi, the scrolled
+// content's size, what an image repaints, the glide of the content
 // after a step, the order of
 // CreateForm, an exception in OnCreate or in a mouse handler shown in the error box while the
 // program goes on, and the box's text and title.
@@ -168,6 +169,32 @@ TEST_F(FormsCore, TheDesignedSizeGrowsWithTheScreensDpi) {
     EXPECT_EQ(headless::window_of(form).outer, c.outer);
     EXPECT_EQ(headless::view_of(*form.Image1).bounds, (platform::rect{0, 0, 745, 900}));
   }
+}
+
+// The form asks for the work area of its scaled place and lies inside it: at 175 % on a
+// 1920 x 1080 screen less its taskbar, 1274 x 918 moves up from 192,158.
+TEST_F(FormsCore, TheFormIsPlacedInsideTheWorkAreaOfItsScaledPlace) {
+  backend().dpi = 168;
+  TTestForm form({.Left = 192, .Top = 158, .Width = 728, .Height = 525, .Images = natural_size_image});
+  form.Create();
+  ASSERT_EQ(backend().work_area_asked_for.size(), 1u);
+  EXPECT_EQ(backend().work_area_asked_for[0], (platform::rect{192, 158, 192 + 1274, 158 + 918}));
+  EXPECT_EQ(headless::window_of(form).outer, (platform::rect{192, 122, 192 + 1274, 1040}));
+}
+
+// Moved to a screen of another dpi, the window keeps the bounds the window system gave it
+// there (the core does not place it again) and is told again what its bars depend on.
+TEST_F(FormsCore, AMoveToAScreenOfAnotherDpiKeepsTheBoundsTheWindowSystemGave) {
+  TTestForm form({.Left = 192, .Top = 158, .Width = 728, .Height = 525, .Images = natural_size_image});
+  form.Create();
+  headless::Window& window = headless::window_of(form);
+  window.content = {};
+  const platform::rect suggested = {300, 200, 300 + 1092, 200 + 787};
+  window.move_to_screen(144, suggested);
+  EXPECT_EQ(window.outer, suggested);
+  EXPECT_EQ(window.content, (headless::Window::size{745, 900}));
+  EXPECT_EQ(headless::view_of(*form.Image1).bounds, (platform::rect{0, 0, 745, 900}));
+  EXPECT_EQ(backend().work_area_asked_for.size(), 1u);
 }
 
 TEST_F(FormsCore, ANameTheFormDoesNotPublishFailsTheCreationWithAClearMessage) {

@@ -1,7 +1,8 @@
 // A small Windows program that the window test runs beside panelview.exe, under the same Wine,
 // to see the windows as Windows sees them: a form's outer rectangle, client area, scroll bars,
-// where its content stands and its taskbar button, a message box's text, icon, buttons and
-// owner; and to move, scroll or close a form. (Icon handles cannot be read across processes
+// where its content stands, its taskbar button and work area, a message box's text, icon,
+// buttons and owner; and to move, scroll, move to another dpi or close a form. (Icon handles
+// cannot be read across processes
 // under Wine: the test reads the X window's icon instead.)
 //
 //   window_probe form CAPTION            facts of the top-level window CAPTION, one per line
@@ -11,6 +12,9 @@
 //                                        posts COUNT messages of the mouse wheel (WM_MOUSEWHEEL)
 //                                        or the tilt wheel (WM_MOUSEHWHEEL) turned by DELTA
 //                                        (a notch is 120; a precision touchpad sends less)
+//   window_probe dpi CAPTION DPI L T W H sends WM_DPICHANGED for DPI with the suggested outer
+//                                        rectangle L,T W x H, written into the program's own
+//                                        memory (Wine carries no pointer of it across processes)
 //   window_probe close CAPTION           asks the window to close, as its close button does
 //   window_probe foreground CAPTION      the caption of the window in front, which has the
 //                                        keyboard (exits 3 when that is not CAPTION)
@@ -82,6 +86,12 @@ int print_form(HWND window) {
     ScreenToClient(window, &corner);
     std::printf("content_origin=%ld,%ld\n", corner.x, corner.y);
   }
+  // The work area of the monitor that holds the window: its screen less the taskbar.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  std::printf("work_area=%ld,%ld,%ld,%ld\n", work.left, work.top, work.right - work.left, work.bottom - work.top);
   // The screen's scale as the desktop is set (this probe asks for the real one).
   const HDC screen = GetDC(nullptr);
   std::printf("screen_dpi=%d\n", GetDeviceCaps(screen, LOGPIXELSY));
@@ -119,12 +129,30 @@ int print_box(HWND box) {
   return 0;
 }
 
+// Sends `window` WM_DPICHANGED for `dpi` with `suggested`, which the message's receiver reads
+// through its lParam: the rectangle goes into memory of the window's process.
+int send_dpi_change(HWND window, int dpi, const RECT& suggested) {
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process_id);
+  if (!process) return 1;
+  void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  int status = 1;
+  if (remote && WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote));
+    status = 0;
+  }
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   SetProcessDPIAware();
   if (argc < 3) {
-    std::fprintf(stderr, "usage: window_probe form|box|move|wheel|close|foreground TITLE [ARGUMENTS]\n");
+    std::fprintf(stderr, "usage: window_probe form|box|move|wheel|dpi|close|foreground TITLE [ARGUMENTS]\n");
     return 2;
   }
   const std::string command = argv[1];
@@ -151,6 +179,11 @@ int main(int argc, char** argv) {
     for (int message_number = 0; message_number < count; ++message_number)
       if (!PostMessageW(window, message, MAKEWPARAM(0, static_cast<WORD>(delta)), at)) return 1;
     return 0;
+  }
+  if (command == "dpi" && argc == 8) {
+    const int left = std::atoi(argv[4]), top = std::atoi(argv[5]);
+    return send_dpi_change(window, std::atoi(argv[3]),
+                           {left, top, left + std::atoi(argv[6]), top + std::atoi(argv[7])});
   }
   if (command == "close") return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
   if (command == "foreground") {

@@ -25,9 +25,7 @@ source "$here/../window_helpers.sh"
 source "$here/../end_to_end_scenario.sh"
 source "$here/../../scripts/wine_env.sh"
 wine_use_prefix_or_skip "$prefix"
-# The desktop's scale, kept in the prefix's registry.
-env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
-  { echo "cannot set the desktop's scale"; exit 1; }
+wine_set_desktop_dpi "$dpi" || exit 1
 # The user's settings of the wheel, as the desktop keeps them: lines a notch for the wheel (-1:
 # a page a notch, 0: none) and characters for the tilt wheel. A program reads them once, at its
 # first turn of a wheel, so each setting gets a run of its own.

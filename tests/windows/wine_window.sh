@@ -14,6 +14,17 @@ fact() {  # fact NAME FACTS: the value of NAME=... in the probe's output
   sed -n "s/^$1=//p" <<<"$2" | head -n1
 }
 wait_for_x_window() { wait_for_window "$1" 30; }  # the visible X window of that title, or nothing
+# Starts the program (program) in a folder of its own beside the picture (picture), as
+# start_program_in does (its console output in $scratch/panel.stdout), sets window (its X
+# window), and ends the test when no window appears.
+open_panel_window() {
+  mkdir -p "$scratch/panel"
+  cp "$program" "$scratch/panel/panelview.exe"
+  start_program_in "$scratch/panel" "$picture" wine panelview.exe
+  window=$(wait_for_x_window "$caption")
+  [[ -n "$window" ]] || { echo "FAIL the panel window did not appear"; exit 1; }
+  sleep 0.5
+}
 # Ends the program the way its close button does, through the probe, in place of
 # virtual_display.sh's close_program, and waits for its end as wait_for_program_end does:
 # panel_status is its exit status, or "still running".
