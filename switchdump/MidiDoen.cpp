@@ -20,10 +20,16 @@ struct LineHead {
   bool has_colon = false;
 
   // Takes one piece of the line: as many of the first five characters as it holds, and
-  // whether it has a colon.
+  // whether it has a colon. Most lines have their colon in the first eight bytes, where a
+  // plain word test finds it sooner than a library call could start.
   void operator()(const char* data, std::size_t count) {
-    for (std::size_t i = 0; i < count && length < sizeof text; ++i) text[length++] = data[i];
-    if (!has_colon) has_colon = std::memchr(data, ':', count) != nullptr;
+    if (length == 0 && count >= sizeof text) {
+      std::memcpy(text, data, sizeof text);
+      length = sizeof text;
+    } else {
+      for (std::size_t i = 0; i < count && length < sizeof text; ++i) text[length++] = data[i];
+    }
+    if (!has_colon) has_colon = platform::runtime::contains(data, count, ':');
   }
 
   // Characters first to last (1-based) that the line has, possibly none.

@@ -83,6 +83,11 @@ const std::vector<ReaderCase> reader_cases = {
     {"Ctrl-Z after a CR", "\r\x1a\n", {"\x1a"}},
     {"Ctrl-Z after the last line end", "ab\n\x1a", {"ab"}},
     {"NUL and high bytes", "\0\xff\n\x80\r\x7f"s, {"\0\xff"s, "\x80\x7f"}},
+    // Control bytes below CR, and LF and CR with the high bit set, are ordinary characters,
+    // before and after 32 bytes of text.
+    {"bytes close to the line ends",
+     std::string(35, 'x') + "\t\x0b\x0c\x01\x8a\x8d\x0e" + std::string(30, 'y') + "\t\r\n\x8a\x8d\n",
+     {std::string(35, 'x') + "\t\x0b\x0c\x01\x8a\x8d\x0e" + std::string(30, 'y') + "\t", "\x8a\x8d"}},
     {"long line",
      std::string(1000, 'x') + "\r\n" + std::string(999, 'y'),
      {std::string(1000, 'x'), std::string(999, 'y')}},
