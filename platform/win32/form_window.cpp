@@ -25,6 +25,20 @@ backend::scroll_bar bar_of(int index) {
   return index == 0 ? backend::scroll_bar::horizontal : backend::scroll_bar::vertical;
 }
 
+// Sets what `info` asks of a scroll bar, unless the bar shows all of it already. Every change
+// redraws the bar, which under Wine takes over 10 ms, and when the window is shown its first
+// WM_SIZE sets each bar to what it already has, four times.
+void set_scroll_info(HWND window, int bar, const SCROLLINFO& info) {
+  SCROLLINFO now{};
+  now.cbSize = sizeof now;
+  now.fMask = info.fMask;
+  const bool same = GetScrollInfo(window, bar, &now) &&
+                    (!(info.fMask & SIF_RANGE) || (now.nMin == info.nMin && now.nMax == info.nMax)) &&
+                    (!(info.fMask & SIF_PAGE) || now.nPage == info.nPage) &&
+                    (!(info.fMask & SIF_POS) || now.nPos == info.nPos);
+  if (!same) SetScrollInfo(window, bar, &info, TRUE);
+}
+
 }  // namespace
 
 void FormWindow::register_class() {
@@ -127,7 +141,7 @@ void FormWindow::update_scroll_bars() {
     info.nMax = needed[index] ? state.extent - 1 : 0;
     info.nPage = needed[index] ? static_cast<UINT>(state.page) : 0;
     info.nPos = state.position;
-    SetScrollInfo(window_, bar_kind(index), &info, TRUE);
+    set_scroll_info(window_, bar_kind(index), info);
     if (state.shown != needed[index]) ShowScrollBar(window_, bar_kind(index), needed[index]);
     state.shown = needed[index];
   }
@@ -146,7 +160,7 @@ void FormWindow::move_bar(int index, backend::scroll_action action, int position
   info.cbSize = sizeof info;
   info.fMask = SIF_POS;
   info.nPos = position;
-  SetScrollInfo(window_, bar_kind(index), &info, TRUE);
+  set_scroll_info(window_, bar_kind(index), info);
   if (moved) client_.scroll_requested(bar_of(index), action, position, backend::clock::now());
 }
 
