@@ -15,7 +15,11 @@ using namespace platform::runtime;
 
 // What the list needs of one line, gathered from the pieces the reader passes.
 struct LineHead {
-  char text[5];
+  static constexpr std::size_t kept = 5;  // the characters the list prints from
+  // Room for eight: a piece of eight or more characters is copied in one 8-byte store, from
+  // which the fields are read back at once (five bytes would be stored as two, and a field
+  // read across both waits for them to reach memory).
+  char text[8];
   std::size_t length = 0;
   bool has_colon = false;
 
@@ -25,9 +29,9 @@ struct LineHead {
   void operator()(const char* data, std::size_t count) {
     if (length == 0 && count >= sizeof text) {
       std::memcpy(text, data, sizeof text);
-      length = sizeof text;
+      length = kept;
     } else {
-      for (std::size_t i = 0; i < count && length < sizeof text; ++i) text[length++] = data[i];
+      for (std::size_t i = 0; i < count && length < kept; ++i) text[length++] = data[i];
     }
     if (!has_colon) has_colon = platform::runtime::contains(data, count, ':');
   }
