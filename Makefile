@@ -87,7 +87,8 @@ run:
 	@cmake --build build-run -j $(JOBS) --target panelview switchdump
 	@bash scripts/run.sh build-run/bin
 
-# Google Benchmark programs (build/bench/bench_*), then the measuring scripts (bench/*.sh).
+# Google Benchmark programs (build/bench/bench_*), then the measuring scripts (bench/*.sh); the
+# Windows program's start under Wine is timed too once `make windows` has built it.
 bench: build
 	@for program in build/bench/bench_*; do [ -x "$$program" ] && "$$program" || exit 1; done
 	@for script in bench/*.sh; do [ -f "$$script" ] && bash "$$script" || exit 1; done
@@ -130,7 +131,7 @@ help:
 	@echo "make run                 build the two programs alone (in build-run/), then open the panel window"
 	@echo "make debug               the Debug build with the tests, in build-debug/, for gdb"
 	@echo "make test                build everything (release, sanitizers, fuzz, Windows) and run every test"
-	@echo "make bench               build, then run every benchmark"
+	@echo "make bench               build, then run every benchmark (under Wine too, after make windows)"
 	@echo "make fuzz                run every fuzz target for FUZZ_SECONDS seconds (300)"
 	@echo "make screenshot          render the window after a few clicks into build/panel.png"
 	@echo "make package             build the Debian package build/panelview_<version>_<architecture>.deb"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Speed and memory of switchdump. On a generated "switches.txt" of 5 million short lines (about
-# 135 MB; most with a colon, some without, a quarter with CR LF) it times switchdump, the same
-# job as a mawk one-liner, and `grep -c :`, each writing to a regular file, and prints the
-# ratios; then the peak memory of switchdump on a file whose data line is 512 MiB long.
-# Goals: at least 5 times faster than mawk, at most 1.5 times the time of grep, a peak of at
-# most 4 MiB.
+# Speed and memory of switchdump. On a generated "switches.txt" of 200 lines (the size of a
+# real switch list, where starting the process is most of the time) it times switchdump against
+# the same job as a mawk one-liner, in paired batches of runs; on one of 5 million short lines
+# (about 135 MB; most with a colon, some without, a quarter with CR LF) it times switchdump,
+# the mawk one-liner and `grep -c :`, each writing to a regular file, and prints the ratios;
+# then the peak memory of switchdump on a file whose data line is 512 MiB long.
+# Goals: at most 0.9 times mawk's time on 200 lines; at least 8 times faster than mawk on 5
+# million, at most 1.5 times the time of grep, a peak of at most 4 MiB.
 # The data files live in the build tree (BUILD, default build/) and are never committed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,14 +14,15 @@ build=$(cd "${BUILD:-$root/build}" && pwd)
 program="$build/bin/switchdump"
 runs=${SWITCHDUMP_RUNS:-7}
 data="$build/bench/switchdump-data"
-[[ -x "$program" ]] || { echo "switchdump: $program is missing; run make build" >&2; exit 1; }
+for file in "$program" "$build/bench/paired_runs"; do
+  [[ -x "$file" ]] || { echo "switchdump: $file is missing; run make build" >&2; exit 1; }
+done
 mkdir -p "$data"
 cd "$data"
 
-lines=5000000
-if [[ ! -f lines.txt || $(wc -l < lines.txt) -ne $lines ]]; then
-  echo "== generating $lines lines"
-  mawk -v lines="$lines" 'BEGIN {
+# generate LINES: the switch list of LINES lines on standard output.
+generate() {
+  mawk -v lines="$1" 'BEGIN {
     print "Nr:Naam van de schakelaar"
     for (i = 1; i < lines; i++) {
       a = sprintf("%02d", i % 97); b = sprintf("%02d", (i * 7) % 89)
@@ -27,7 +30,27 @@ if [[ ! -f lines.txt || $(wc -l < lines.txt) -ne $lines ]]; then
       else if (i % 4 == 1) printf "%s:%s upper manual flute\r\n", a, b
       else printf "%s:%s lower manual strings\n", a, b
     }
-  }' > lines.txt
+  }'
+}
+
+awk_job='NR>1 && index($0,":") {printf "%4s%4s\r\n", substr($0,1,2), substr($0,4,2)}'
+verdict() { if awk -v v="$1" -v goal="$2" "BEGIN { exit !(v $3 goal) }"; then echo "goal met"; else echo "goal MISSED"; fi; }
+
+generate 200 > short.txt
+ln -sf short.txt switches.txt
+cmp -s <("$program") <(mawk "$awk_job" switches.txt) ||
+  { echo "switchdump: its output differs from the mawk one-liner's on 200 lines" >&2; exit 1; }
+echo "== switchdump on 200 lines against mawk; paired batches of 20 runs each"
+short_report=$("$build/bench/paired_runs" "${SWITCHDUMP_PAIRS:-31}" 20 "$program" -- mawk "$awk_job" switches.txt)
+echo "$short_report"
+short_ratio=$(sed -n 's|^  A / B: \([0-9.]*\).*|\1|p' <<<"$short_report")
+echo "  switchdump / mawk = ${short_ratio}x (goal <= 0.9: $(verdict "$short_ratio" 0.9 '<='))"
+rm -f short.txt
+
+lines=5000000
+if [[ ! -f lines.txt || $(wc -l < lines.txt) -ne $lines ]]; then
+  echo "== generating $lines lines"
+  generate "$lines" > lines.txt
 fi
 ln -sf lines.txt switches.txt
 
@@ -43,7 +66,6 @@ median_ms() {
   printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
 }
 
-awk_job='NR>1 && index($0,":") {printf "%4s%4s\r\n", substr($0,1,2), substr($0,4,2)}'
 cat switches.txt > /dev/null  # into the page cache before the first timing
 "$program" > switchdump.out
 mawk "$awk_job" switches.txt > mawk.out
@@ -58,11 +80,10 @@ switchdump_ms=$(median_ms "$program")
 mawk_ms=$(median_ms mawk "$awk_job" switches.txt)
 grep_ms=$(median_ms grep -c : switches.txt)
 rm -f output.txt
-verdict() { if awk -v v="$1" -v goal="$2" "BEGIN { exit !(v $3 goal) }"; then echo "goal met"; else echo "goal MISSED"; fi; }
 mawk_ratio=$(awk -v a="$mawk_ms" -v s="$switchdump_ms" 'BEGIN { printf "%.1f", a / (s > 0 ? s : 1) }')
 grep_ratio=$(awk -v g="$grep_ms" -v s="$switchdump_ms" 'BEGIN { printf "%.2f", s / (g > 0 ? g : 1) }')
 printf '  switchdump   %6d ms\n  mawk         %6d ms\n  grep -c :    %6d ms\n' "$switchdump_ms" "$mawk_ms" "$grep_ms"
-echo "  mawk / switchdump = ${mawk_ratio}x (goal >= 5: $(verdict "$mawk_ratio" 5 '>='))"
+echo "  mawk / switchdump = ${mawk_ratio}x (goal >= 8: $(verdict "$mawk_ratio" 8 '>='))"
 echo "  switchdump / grep = ${grep_ratio}x (goal <= 1.5: $(verdict "$grep_ratio" 1.5 '<='))"
 
 echo "== switchdump peak memory on one 512 MiB line"

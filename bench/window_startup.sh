@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Times the panel program's start, from outside, on a virtual X display: from starting the
 # program to the first frame on the screen that shows the grey button marks, alternating
-# with a minimal Qt program that does the same visible work. Prints both and their ratio.
+# with a minimal Qt program that does the same visible work. Prints both and the median of
+# their ratios pair by pair, once without a session bus (as on remote X, in minimal sessions
+# and CI) and once with one (dbus-run-session, as in a desktop session).
+# Goal: the panel program at most 0.90 times the minimal one, with and without the bus.
 #   ROUNDS=15 bash bench/window_startup.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PANEL_BUILD_DIR:-$root/build}
-rounds=${ROUNDS:-15}
+rounds=${ROUNDS:-25}
 for file in bin/panelview bin/HC-2.bmp bench/window_reference_panel bench/window_startup_watch; do
   [[ -e "$build/$file" ]] || { echo "window_startup: $build/$file is missing; build first"; exit 1; }
 done
@@ -22,5 +25,14 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 cp "$build/bin/HC-2.bmp" "$work/"
 cd "$work"
-echo "== window start-up (Xvfb)"
-"$build/bench/window_startup_watch" "$rounds" "$build/bin/panelview" "$build/bench/window_reference_panel"
+watch=("$build/bench/window_startup_watch" --goal 0.90 "$rounds"
+  panelview "$build/bin/panelview" -- "minimal Qt" "$build/bench/window_reference_panel")
+echo "== window start-up without a session bus (Xvfb)"
+env -u DBUS_SESSION_BUS_ADDRESS "${watch[@]}"
+echo "== window start-up with a session bus (Xvfb, dbus-run-session)"
+if command -v dbus-run-session >/dev/null; then
+  # The bus says on standard error that it may not raise its own file limit; that is all.
+  dbus-run-session -- "${watch[@]}" 2> >(grep -v "Failed to set fd limit" >&2)
+else
+  echo "  skipped: dbus-run-session is missing (package dbus-daemon)"
+fi

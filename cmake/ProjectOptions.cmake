@@ -62,6 +62,13 @@ if(WIN32)
   target_link_options(project_reproducible INTERFACE LINKER:--no-insert-timestamp)
 endif()
 
+# Each function and object in a section of its own, so that a program linked with
+# --gc-sections leaves out those that it never calls (switchdump, from its libraries).
+add_library(project_sections INTERFACE)
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(project_sections INTERFACE -ffunction-sections -fdata-sections)
+endif()
+
 add_library(project_options INTERFACE)
 target_link_libraries(project_options INTERFACE
   project_warnings project_sanitizers project_hardening project_reproducible)

@@ -41,6 +41,8 @@ packages=(
   clang-format
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   libstb-dev mawk time
+  # A session bus of its own for the start-up benchmark (dbus-run-session).
+  dbus-daemon
   # zlib compresses the icon files.
   zlib1g-dev
   # The desktop entry's and the metadata's validators, GLib's launcher of desktop entries

@@ -15,15 +15,25 @@ using namespace platform::runtime;
 
 // What the list needs of one line, gathered from the pieces the reader passes.
 struct line_head {
-  char text[5];
+  static constexpr std::size_t kept = 5;  // the characters the list prints from
+  // Room for eight: a piece of eight or more characters is copied in one 8-byte store, from
+  // which the fields are read back at once (five bytes would be stored as two, and a field
+  // read across both waits for them to reach memory).
+  char text[8];
   std::size_t length = 0;
   bool has_colon = false;
 
   // Takes one piece of the line: as many of the first five characters as it holds, and
-  // whether it has a colon.
+  // whether it has a colon. Most lines have their colon in the first eight bytes, where a
+  // plain word test finds it sooner than a library call could start.
   void operator()(const char* data, std::size_t count) {
-    for (std::size_t i = 0; i < count && length < sizeof text; ++i) text[length++] = data[i];
-    if (!has_colon) has_colon = std::memchr(data, ':', count) != nullptr;
+    if (length == 0 && count >= sizeof text) {
+      std::memcpy(text, data, sizeof text);
+      length = kept;
+    } else {
+      for (std::size_t i = 0; i < count && length < kept; ++i) text[length++] = data[i];
+    }
+    if (!has_colon) has_colon = platform::runtime::contains(data, count, ':');
   }
 
   // Characters first to last (1-based) that the line has, possibly none.

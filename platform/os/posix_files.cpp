@@ -8,9 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/os/files.h"
 
 namespace platform::os {
@@ -111,10 +108,18 @@ io_result write_standard_output(std::span<const char> bytes) {
 
 std::string program_file_path() {
   // The kernel's link to the running program file; failing that, the name it was started by
-  // (argv[0], which glibc keeps).
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && !program.empty()) return program.string();
+  // (argv[0], which glibc keeps). Read with readlink(2) rather than std::filesystem, whose
+  // start-up code would otherwise run in every program that links this file.
+  std::string program(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink("/proc/self/exe", program.data(), program.size());
+    if (length <= 0) break;
+    if (static_cast<std::size_t>(length) < program.size()) {
+      program.resize(static_cast<std::size_t>(length));
+      return program;
+    }
+    program.resize(program.size() * 2);  // cut short: try again with more room
+  }
   return program_invocation_name != nullptr ? program_invocation_name : "";
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_application.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -100,6 +102,12 @@ constexpr std::size_t window_system_reserve = 16 * 1024 * 1024;
 // The pool's threads run only Qt's painting kernels, which need little stack: a small one
 // keeps the address space that the threads take small.
 constexpr qsizetype painting_thread_stack = 512 * 1024;
+// How many threads the pool keeps, at most: Qt makes it as many as there are processors the
+// program may run on, but its fills and conversions are bound by memory, not by the
+// processors. One thread fills a full-HD area about as fast as fifteen do (0.16 against
+// 0.15 ms on a 15-core machine), while every thread started at start-up costs time and
+// address space, more on a machine with more cores.
+constexpr int painting_threads = 2;
 // What must still be free, besides the stacks of the pool's threads, after a thread with the
 // system's default stack has started: what the new threads allocate first (an event loop
 // each), with a wide margin.
@@ -152,13 +160,25 @@ void start_painting_threads() {
 }
 #endif
 
-// Starts the threads that Qt would otherwise start on first use (see above); throws
-// EOutOfMemory when there is no room for them.
+// Starts the threads that Qt would otherwise start on first use (see above), and the
+// accessibility bridge; throws EOutOfMemory when there is no room for the threads.
 void start_qt_threads() {
 #if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
-  const auto pool_stacks = static_cast<std::size_t>(QThreadPool::globalInstance()->maxThreadCount()) *
-                           static_cast<std::size_t>(painting_thread_stack);
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  // Lowered before the threads start: the pool starts a thread for a task whenever it has
+  // fewer than its maximum, so all of them are started below.
+  pool.setMaxThreadCount(std::min(pool.maxThreadCount(), painting_threads));
+  const auto pool_stacks =
+      static_cast<std::size_t>(pool.maxThreadCount()) * static_cast<std::size_t>(painting_thread_stack);
   if (!can_start_thread(pool_stacks + thread_headroom)) throw EOutOfMemory();
+#endif
+  // The first question to the accessibility bridge starts it, with its D-Bus thread (for
+  // which the check above made sure there is room). Where no session bus is known, D-Bus
+  // looks for one by starting a helper, which forks the process: the larger the process, the
+  // longer the fork takes, and right after the application object it is at its smallest.
+  // Otherwise the first widget with text would start it, once the picture is loaded.
+  (void)QAccessible::isActive();
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
   start_painting_threads();
 #endif
 }

@@ -16,8 +16,10 @@ os::io_result memory_source::read(std::span<char> into) {
 
 line_reader::line_reader(byte_source& source, std::size_t buffer_size)
     : source_(source), buffer_size_(std::max<std::size_t>(buffer_size, 1)) {
-  buffer_ = std::make_unique<char[]>(buffer_size_);
-  next_ = end_ = carriage_return_ = buffer_.get();
+  // Zeroed, so that the scan's reads past the stop LF see defined bytes.
+  buffer_ = std::make_unique<char[]>(buffer_size_ + slack);
+  next_ = end_ = buffer_.get();
+  buffer_[0] = '\n';
 }
 
 bool line_reader::refill(CodeAddress at) {
@@ -26,7 +28,7 @@ bool line_reader::refill(CodeAddress at) {
   if (result.error != 0) throw EInOutError(result.error, at);
   next_ = buffer_.get();
   end_ = next_ + result.count;
-  find_carriage_return();
+  buffer_[result.count] = '\n';
   if (result.count == 0) ended_ = true;
   return result.count != 0;
 }

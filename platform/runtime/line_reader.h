@@ -4,7 +4,9 @@
 // A line ends at LF or CR LF, every other CR is dropped, and a Ctrl-Z where a line begins ends
 // the input (inside a line it is an ordinary character).
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -37,11 +39,6 @@ class memory_source : public byte_source {
   std::size_t chunk_;
 };
 
-// The first `character` in [from, to), or nullptr when there is none.
-inline const char* find_in(const char* from, const char* to, char character) {
-  return static_cast<const char*>(std::memchr(from, character, static_cast<std::size_t>(to - from)));
-}
-
 // The lines of one source, read front to back. It is always at a line start between calls.
 class line_reader {
  public:
@@ -67,22 +64,70 @@ class line_reader {
   // at_end when the buffer is empty.
   bool at_end_of_buffer(CodeAddress at);
 
-  // Sets carriage_return_ for the bytes from next_ on.
-  void find_carriage_return() {
-    const char* found = find_in(next_, end_, '\r');
-    carriage_return_ = found != nullptr ? found : end_;
-  }
-
   byte_source& source_;
+  // The loaded bytes, followed by an LF that is not part of the data, in `slack` bytes beyond
+  // the buffer's size: the scan for a line break needs no test for the buffer's end, since it
+  // always stops there, and may read a block of 32 bytes that starts at it.
   std::unique_ptr<char[]> buffer_;
   std::size_t buffer_size_;
   const char* next_ = nullptr;  // the first unread byte in the buffer
-  const char* end_ = nullptr;   // one past the last loaded byte
-  // The first CR from next_ on, or end_. CRs are rare, so the reader searches for the next one
-  // only once it has passed the last: a buffer without any costs one search.
-  const char* carriage_return_ = nullptr;
-  bool ended_ = false;  // the data has ended or a line began with Ctrl-Z
+  const char* end_ = nullptr;   // one past the last loaded byte, where the stop LF is
+  static constexpr std::size_t slack = 32;
+  bool ended_ = false;          // the data has ended or a line began with Ctrl-Z
 };
+
+// The high bit set in each of the eight bytes at `at` that lies at or below CR. Read as a
+// little-endian word, the first marked byte in memory is always such a byte, while a later one
+// may be marked wrongly; read big-endian, even the first may be. Callers look at the byte.
+inline std::uint64_t bytes_up_to_cr(const char* at) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return (word - ones * ('\r' + 1)) & ~word & (ones * 0x80);
+}
+
+// Whether `character` is among the `count` bytes at `data`: eight bytes at a time, with one
+// test for a word that does not hold it.
+inline bool contains(const char* data, std::size_t count, char character) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  const std::uint64_t pattern = ones * static_cast<unsigned char>(character);
+  for (; count >= 8; data += 8, count -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data, sizeof word);
+    word ^= pattern;  // a zero byte where the character is
+    if (((word - ones) & ~word & (ones * 0x80)) != 0) return true;
+  }
+  for (; count > 0; ++data, --count)
+    if (*data == character) return true;
+  return false;
+}
+
+// The offset of the first byte that `marks` (from bytes_up_to_cr, not 0) marks.
+inline int first_marked(std::uint64_t marks) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(marks) / 8;
+  return std::countl_zero(marks) / 8;
+}
+
+// The first CR or LF from `from` on; there must be one (the reader's stop LF), with 31 bytes
+// that may be read after it. Both line breaks lie below every printable character, so 32 bytes
+// that all lie above CR (nearly all of a line) are passed with one test, and a line shorter
+// than that is found with no loop whose length varies, which would cost a mispredicted branch
+// a line. A byte below CR that is neither (a tab) is stepped over.
+inline const char* find_line_break(const char* from) {
+  for (;;) {
+    const std::uint64_t marks[4] = {bytes_up_to_cr(from), bytes_up_to_cr(from + 8), bytes_up_to_cr(from + 16),
+                                    bytes_up_to_cr(from + 24)};
+    if ((marks[0] | marks[1] | marks[2] | marks[3]) == 0) {
+      from += 32;
+      continue;
+    }
+    int word = 0;  // the first of the four that marks a byte
+    while (marks[word] == 0) ++word;
+    from += 8 * word + first_marked(marks[word]);
+    if (*from == '\n' || *from == '\r') return from;
+    ++from;
+  }
+}
 
 inline bool line_reader::at_end(CodeAddress at) {
   if (ended_) return true;
@@ -98,21 +143,26 @@ void line_reader::read_line(Sink&& sink, CodeAddress at) {
   for (;;) {
     // A line that has no line end ends with the data.
     if (next_ == end_ && !refill(at)) return;
-    // The line's bytes in this buffer end at its LF, or with the buffer. Each CR among them
-    // is dropped, and the bytes on either side go to the sink apart.
-    const char* line_feed = find_in(next_, end_, '\n');
-    const char* stop = line_feed != nullptr ? line_feed : end_;
-    while (carriage_return_ < stop) {
-      if (carriage_return_ > next_) sink(next_, static_cast<std::size_t>(carriage_return_ - next_));
-      next_ = carriage_return_ + 1;
-      find_carriage_return();
-    }
+    // One pass over the line: the bytes up to its first CR or LF (or the buffer's end) go to
+    // the sink in one piece.
+    const char* stop = find_line_break(next_);
     if (stop > next_) sink(next_, static_cast<std::size_t>(stop - next_));
-    if (line_feed != nullptr) {
-      next_ = line_feed + 1;
+    if (stop == end_) {
+      next_ = end_;
+      continue;
+    }
+    // LF ends the line; a CR is dropped, whether an LF follows it or not.
+    if (*stop == '\n') {
+      next_ = stop + 1;
       return;
     }
-    next_ = end_;
+    // CR LF in one buffer, the usual line end on Windows: taken in one go. (The stop LF is
+    // not data: end_ is checked first.)
+    if (stop + 1 < end_ && stop[1] == '\n') {
+      next_ = stop + 2;
+      return;
+    }
+    next_ = stop + 1;
   }
 }
 

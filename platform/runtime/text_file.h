@@ -5,6 +5,7 @@
 // address its caller gives.
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -79,6 +80,14 @@ class text_output {
     // The characters go in through a local pointer: any store of a char may change next_, so
     // through next_ itself each character would wait for the store of the one before.
     char* next = next_;
+    // Where the buffer has room for the whole of it, as nearly always, with no test per
+    // character.
+    if (spaces + text.size() <= 8 && limit_ - next >= 8) {
+      std::memcpy(next, "        ", 8);  // one store, of which the text covers the end
+      copy_short(next + spaces, text.data(), text.size());
+      next_ = next + spaces + text.size();
+      return;
+    }
     for (std::size_t i = 0; i < spaces + text.size(); ++i) {
       if (next == limit_) {
         next_ = next;
@@ -90,7 +99,14 @@ class text_output {
     next_ = next;
   }
   // Ends the output line with CR LF.
-  void write_line_end(CodeAddress at) { write_padded("\r\n", 0, at); }
+  void write_line_end(CodeAddress at) {
+    if (limit_ - next_ >= 2) {
+      std::memcpy(next_, "\r\n", 2);
+      next_ += 2;
+      return;
+    }
+    write_padded("\r\n", 0, at);
+  }
   // Writes out everything buffered.
   void flush(CodeAddress at);
   // Writes out what it can of the buffer and forgets the rest, reporting nothing (before the
@@ -98,6 +114,19 @@ class text_output {
   void flush_quietly() noexcept;
 
  private:
+  // Copies `count` bytes, at most 8, with two fixed-size copies that may overlap.
+  static void copy_short(char* to, const char* from, std::size_t count) {
+    if (count >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count >= 2) {
+      std::memcpy(to, from, 2);
+      std::memcpy(to + count - 2, from + count - 2, 2);
+    } else if (count == 1) {
+      *to = *from;
+    }
+  }
+
   // Writes out the buffer; returns the error number of a failed write (the unwritten rest is
   // dropped then) or 0.
   int write_out() noexcept;

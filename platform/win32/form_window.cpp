@@ -38,6 +38,20 @@ wheel_setting wheel_setting_of(wheel_kind wheel) {
   return {static_cast<std::int32_t>(std::min<UINT>(lines, std::numeric_limits<std::int32_t>::max())), false};
 }
 
+// Sets what `info` asks of a scroll bar, unless the bar shows all of it already. Every change
+// redraws the bar, which under Wine takes over 10 ms, and when the window is shown its first
+// WM_SIZE sets each bar to what it already has, four times.
+void set_scroll_info(HWND window, int bar, const SCROLLINFO& info) {
+  SCROLLINFO now{};
+  now.cbSize = sizeof now;
+  now.fMask = info.fMask;
+  const bool same = GetScrollInfo(window, bar, &now) &&
+                    (!(info.fMask & SIF_RANGE) || (now.nMin == info.nMin && now.nMax == info.nMax)) &&
+                    (!(info.fMask & SIF_PAGE) || now.nPage == info.nPage) &&
+                    (!(info.fMask & SIF_POS) || now.nPos == info.nPos);
+  if (!same) SetScrollInfo(window, bar, &info, TRUE);
+}
+
 }  // namespace
 
 void FormWindow::register_class() {
@@ -134,7 +148,7 @@ void FormWindow::update_scroll_bars() {
     info.nMax = needed ? bars_.extent(which) - 1 : 0;
     info.nPage = needed ? static_cast<UINT>(bars_.page(which)) : 0;
     info.nPos = bars_.position(which);
-    SetScrollInfo(window_, bar_kind(index), &info, TRUE);
+    set_scroll_info(window_, bar_kind(index), info);
     if (shown_[index] != needed) ShowScrollBar(window_, bar_kind(index), needed);
     shown_[index] = needed;
   }
@@ -150,7 +164,7 @@ void FormWindow::move_bar(int index, backend::scroll_action action, std::int64_t
   info.cbSize = sizeof info;
   info.fMask = SIF_POS;
   info.nPos = bars_.position(bar_of(index));
-  SetScrollInfo(window_, bar_kind(index), &info, TRUE);
+  set_scroll_info(window_, bar_kind(index), info);
   if (moved) client_.scroll_requested(bar_of(index), action, info.nPos, backend::clock::now());
 }
 

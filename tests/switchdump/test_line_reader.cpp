@@ -83,6 +83,11 @@ const std::vector<ReaderCase> reader_cases = {
     {"Ctrl-Z after a CR", "\r\x1a\n", {"\x1a"}},
     {"Ctrl-Z after the last line end", "ab\n\x1a", {"ab"}},
     {"NUL and high bytes", "\0\xff\n\x80\r\x7f"s, {"\0\xff"s, "\x80\x7f"}},
+    // Control bytes below CR, and LF and CR with the high bit set, are ordinary characters,
+    // before and after 32 bytes of text.
+    {"bytes close to the line ends",
+     std::string(35, 'x') + "\t\x0b\x0c\x01\x8a\x8d\x0e" + std::string(30, 'y') + "\t\r\n\x8a\x8d\n",
+     {std::string(35, 'x') + "\t\x0b\x0c\x01\x8a\x8d\x0e" + std::string(30, 'y') + "\t", "\x8a\x8d"}},
     {"long line",
      std::string(1000, 'x') + "\r\n" + std::string(999, 'y'),
      {std::string(1000, 'x'), std::string(999, 'y')}},
@@ -116,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LineReaderCases, testing::ValuesIn(reader_cases
                            return name;
                          });
 
-TEST(LineReader, StaysAtTheEnd) {
+TEST(line_reader, StaysAtTheEnd) {
   memory_source source(
       "ab\n\x1a"
       "cd\n");
@@ -143,7 +148,7 @@ class FailingSource : public byte_source {
   memory_source inner_;
 };
 
-TEST(LineReader, FailedReadThrowsAtTheCallersAddress) {
+TEST(line_reader, FailedReadThrowsAtTheCallersAddress) {
   // The failure comes inside the second line, and right at the start of the third.
   for (const char* input : {"ab\ncd", "ab\ncd\n"}) {
     FailingSource source(input);
