@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   }
   std::printf("  A: %8.3f ms a run (median)  %s\n", quantile(times[0], 0.5) * 1e3, commands[0][0]);
   std::printf("  B: %8.3f ms a run (median)  %s\n", quantile(times[1], 0.5) * 1e3, commands[1][0]);
-  std::printf("  A / B: %.3f (median of %d paired batches of %d runs; quartiles %.3f .. %.3f)\n",
-              quantile(ratios, 0.5), rounds, batch, quantile(ratios, 0.25), quantile(ratios, 0.75));
+  std::printf("  A / B: %.3f (median of %d paired batches of %d runs; quartiles %.3f .. %.3f)\n", quantile(ratios, 0.5),
+              rounds, batch, quantile(ratios, 0.25), quantile(ratios, 0.75));
   return 0;
 }

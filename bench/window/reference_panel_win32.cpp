@@ -54,9 +54,9 @@ int main() {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = L"reference_panel";
   RegisterClassExW(&window_class);
-  const HWND window =
-      CreateWindowExW(0, window_class.lpszClassName, L"Yamaha Electone HC-2", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL,
-                      192, 158, 728, 525, nullptr, nullptr, window_class.hInstance, nullptr);
+  const HWND window = CreateWindowExW(0, window_class.lpszClassName, L"Yamaha Electone HC-2",
+                                      WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 192, 158, 728, 525, nullptr,
+                                      nullptr, window_class.hInstance, nullptr);
   // Scroll bars over the whole picture, as the panel window has them.
   RECT client{};
   GetClientRect(window, &client);

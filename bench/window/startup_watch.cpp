@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
       commands[which].push_back(argv[i]);
     }
   }
-  if (next >= argc || std::string(argv[next]).starts_with("--") || which != 1 || commands[0].empty() || commands[1].empty()) {
+  if (next >= argc || std::string(argv[next]).starts_with("--") || which != 1 || commands[0].empty() ||
+      commands[1].empty()) {
     std::cerr << "usage: window_startup_watch [--client X,Y] [--goal RATIO] ROUNDS NAME_A PROGRAM_A [ARG ...] -- "
                  "NAME_B PROGRAM_B [ARG ...]\n";
     return 2;
@@ -143,8 +144,8 @@ int main(int argc, char** argv) {
   std::printf("start to first frame with the marks, %d pairs of runs (median, quartiles):\n", rounds);
   std::printf("  %-18s %7.1f ms  (%.1f .. %.1f)\n", names[0].c_str(), a.median * 1e3, a.low * 1e3, a.high * 1e3);
   std::printf("  %-18s %7.1f ms  (%.1f .. %.1f)\n", names[1].c_str(), b.median * 1e3, b.low * 1e3, b.high * 1e3);
-  std::printf("  paired ratio %s / %s: %.3f (%.3f .. %.3f; goal: at most %.2f)\n", names[0].c_str(),
-              names[1].c_str(), ratio.median, ratio.low, ratio.high, goal);
+  std::printf("  paired ratio %s / %s: %.3f (%.3f .. %.3f; goal: at most %.2f)\n", names[0].c_str(), names[1].c_str(),
+              ratio.median, ratio.low, ratio.high, goal);
   std::fflush(stdout);
   return 0;
 }

@@ -213,7 +213,7 @@ class TForm : public TObject, private backend::WindowClient, private image_owner
   }
   template <typename F>
   void publish(const std::string& name, void (F::*handler)(TObject* Sender, TMouseButton Button, TShiftState Shift,
-                                                            std::int32_t X, std::int32_t Y)) {
+                                                           std::int32_t X, std::int32_t Y)) {
     publish(name, TMouseEvent(std::bind_front(handler, static_cast<F*>(this))));
   }
 

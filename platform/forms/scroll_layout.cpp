@@ -12,7 +12,8 @@ namespace {
 constexpr std::int64_t int32_max = std::numeric_limits<std::int32_t>::max();
 
 std::int32_t clamp_to_int32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), int32_max));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), int32_max));
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ scroll_bars_layout lay_out_scroll_bars(scroll_size content, scroll_size client, 
                                 std::max<std::int64_t>(room[1] - (horizontal ? bar[0] : 0), 0)};
   for (int index = 0; index < 2; ++index) {
     layout.page[index] = clamp_to_int32(page[index]);
-    layout.range[index] = layout.needed[index] ? clamp_to_int32(std::max<std::int64_t>(extent[index] - page[index], 0)) : 0;
+    layout.range[index] =
+        layout.needed[index] ? clamp_to_int32(std::max<std::int64_t>(extent[index] - page[index], 0)) : 0;
   }
   return layout;
 }
@@ -45,7 +47,8 @@ std::int32_t clamp_scroll_position(std::int64_t position, std::int32_t range) {
 
 std::int32_t line_step(std::int32_t dpi, std::int32_t designed_dpi) {
   if (dpi <= 0 || designed_dpi <= 0) return designed_line_step;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{designed_line_step} * dpi / designed_dpi, 1, int32_max));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{designed_line_step} * dpi / designed_dpi, 1, int32_max));
 }
 
 const wheel_convention& convention_of(wheel_platform platform) {

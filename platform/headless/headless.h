@@ -154,7 +154,7 @@ class Application final : public backend::Application {
   std::optional<icon_picture> icon;
   std::function<void(Window& main)> during_run;
   int runs = 0;
-  int dpi = 96;                  // the screen's pixels per inch, as a test sets it
+  int dpi = 96;  // the screen's pixels per inch, as a test sets it
   // The work area of every screen, as a test sets it (1920 x 1080 less a taskbar), and the
   // windows' outer bounds it was asked about.
   rect work_area_of_screen = default_work_area;

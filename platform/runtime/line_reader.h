@@ -73,7 +73,7 @@ class line_reader {
   const char* next_ = nullptr;  // the first unread byte in the buffer
   const char* end_ = nullptr;   // one past the last loaded byte, where the stop LF is
   static constexpr std::size_t slack = 32;
-  bool ended_ = false;          // the data has ended or a line began with Ctrl-Z
+  bool ended_ = false;  // the data has ended or a line began with Ctrl-Z
 };
 
 // The high bit set in each of the eight bytes at `at` that lies at or below CR. Read as a

@@ -80,8 +80,7 @@ int run_program(void (*body)()) {
     // The report is the last thing the program says; if standard output refuses it, the exit
     // code still tells.
     for (std::size_t written = 0; written < line.size();) {
-      const os::io_result result =
-          report.write(std::span<const char>(line.data() + written, line.size() - written));
+      const os::io_result result = report.write(std::span<const char>(line.data() + written, line.size() - written));
       if (result.error != 0) break;
       written += result.count;
     }

@@ -154,8 +154,7 @@ void FormWindow::update_scroll_bars() {
   }
   updating_bars_ = false;
   // A larger client area or a smaller content may leave the bars beyond their ends.
-  for (int index = 0; index < 2; ++index)
-    move_bar(index, backend::scroll_action::move, bars_.position(bar_of(index)));
+  for (int index = 0; index < 2; ++index) move_bar(index, backend::scroll_action::move, bars_.position(bar_of(index)));
 }
 
 void FormWindow::move_bar(int index, backend::scroll_action action, std::int64_t position) {

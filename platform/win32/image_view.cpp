@@ -70,8 +70,7 @@ void ImageView::paint(HDC target, const RECT& area) {
   // for a top-down picture, so the source rectangle's y is measured from there.
   SetDIBitsToDevice(target, shown.left, shown.top, static_cast<DWORD>(shown.right - shown.left),
                     static_cast<DWORD>(shown.bottom - shown.top), shown.left, picture.Height() - shown.bottom, 0,
-                    static_cast<UINT>(picture.Height()), picture.ScanLine(0), &dib,
-                    DIB_RGB_COLORS);
+                    static_cast<UINT>(picture.Height()), picture.ScanLine(0), &dib, DIB_RGB_COLORS);
 }
 
 void ImageView::deliver(direction which, TMouseButton button, WPARAM keys, LPARAM at, bool double_click) {

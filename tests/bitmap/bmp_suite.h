@@ -22,9 +22,7 @@ inline std::filesystem::path suite_folder() {
   return folder && *folder ? folder : PANEL_BMPSUITE_DEFAULT_DIR;
 }
 
-inline bool suite_present() {
-  return !suite_folder().empty() && std::filesystem::is_directory(suite_folder() / "g");
-}
+inline bool suite_present() { return !suite_folder().empty() && std::filesystem::is_directory(suite_folder() / "g"); }
 
 // The .bmp files of `folder` ("g", "q" or "b"), sorted by name.
 inline std::vector<std::filesystem::path> suite_pictures(const std::string& folder) {

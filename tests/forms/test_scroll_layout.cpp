@@ -87,6 +87,7 @@ TEST_F(Scrolling, BarsComeAndGoAtTheThresholds) {
     std::int32_t width, height;  // the content
     bool horizontal, vertical;   // the bars it needs
   };
+  // clang-format off
   const bars_case cases[] = {
       {0, 0, false, false},
       {300, 200, false, false},  // exactly the client area
@@ -98,6 +99,7 @@ TEST_F(Scrolling, BarsComeAndGoAtTheThresholds) {
       {300, 201, true, true},
       {1562, 1037, true, true},
   };
+  // clang-format on
   for (const bars_case& c : cases) {
     SCOPED_TRACE(size_name(c.width, c.height));
     const headless::Window& window = make_form(c.width, c.height);
@@ -192,6 +194,7 @@ TEST_F(Scrolling, TheWheelFollowsTheSettingTheKeysAndThePlatform) {
   constexpr auto vertical = wheel_kind::vertical;
   constexpr auto tilt = wheel_kind::tilt;
   constexpr std::int32_t middle = 1000;
+  // clang-format off
   const wheel_case cases[] = {
       {"a notch towards the user: three lines down", windows, vertical, {-120}, {}, {}, middle, middle + 60},
       {"a notch away, in thirds", windows, vertical, {40, 40, 40}, {}, {}, middle, middle - 60},
@@ -220,6 +223,7 @@ TEST_F(Scrolling, TheWheelFollowsTheSettingTheKeysAndThePlatform) {
       {"Linux: turning back drops the fraction", linux_qt, vertical, {-9, 3, 3}, {}, {1, false}, middle, middle},
       {"Linux: no lines", linux_qt, vertical, {-120}, {}, {0, false}, middle, middle},
   };
+  // clang-format on
   for (const wheel_case& c : cases) {
     SCOPED_TRACE(c.name);
     headless::Window& window = make_form(2000, 2000);

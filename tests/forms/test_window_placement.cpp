@@ -35,11 +35,13 @@ const placement_case placement_cases[] = {
     {"windows 175 % moves up above the taskbar", panel_design, 168, {0, 0, 1920, 1040}, {192, 122, 1466, 1040}},
     {"windows 200 % moves up and then shrinks", panel_design, 192, {0, 0, 1920, 1040}, {192, 0, 1648, 1040}},
     {"windows 200 % without a taskbar moves up", panel_design, 192, {0, 0, 1920, 1080}, {192, 30, 1648, 1080}},
-    {"windows taskbar at the top: moves down onto the work area", {192, 10, 920, 535}, 96, {0, 48, 1920, 1080},
+    {"windows taskbar at the top: moves down onto the work area",
+     {192, 10, 920, 535},
+     96,
+     {0, 48, 1920, 1080},
      {192, 48, 920, 573}},
     {"windows taskbar at the left: moves right", {0, 158, 728, 683}, 96, {64, 0, 1920, 1080}, {64, 158, 792, 683}},
-    {"windows monitor left of the main one", {-200, 158, 528, 683}, 96, {-1280, 0, 0, 984},
-     {-728, 158, 0, 683}},
+    {"windows monitor left of the main one", {-200, 158, 528, 683}, 96, {-1280, 0, 0, 984}, {-728, 158, 0, 683}},
     // Qt: 96 dpi always, on the screen's available geometry in scaled pixels (a 1920 x 1080
     // screen at scale 2 is 960 x 540).
     {"qt 1920x1080 at scale 1 fits", panel_design, 96, {0, 0, 1920, 1080}, {192, 158, 920, 683}},

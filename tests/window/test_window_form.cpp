@@ -677,9 +677,18 @@ void WindowFormTest::scroll_bars_come_and_go_where_the_core_says() {
   const int w = room.width(), h = room.height();
   const int beside = thickness.vertical, below = thickness.horizontal;
   // Each threshold from both sides, growing and shrinking.
-  const QSize contents[] = {{w, h},          {w + 1, h - below}, {w + 1, h - below + 1}, {w + 1, h - below},
-                            {w - beside, h + 1}, {w - beside + 1, h + 1}, {w - beside, h + 1}, {w, h},
-                            {w + 1, h + 1},  {w - beside, h - below},  {1562, 1037}, {10, 10}};
+  const QSize contents[] = {{w, h},
+                            {w + 1, h - below},
+                            {w + 1, h - below + 1},
+                            {w + 1, h - below},
+                            {w - beside, h + 1},
+                            {w - beside + 1, h + 1},
+                            {w - beside, h + 1},
+                            {w, h},
+                            {w + 1, h + 1},
+                            {w - beside, h - below},
+                            {1562, 1037},
+                            {10, 10}};
   for (const QSize content : contents) {
     const QString name = QString("%1 x %2").arg(content.width()).arg(content.height());
     Form1->Image1->SetWidth(content.width());
@@ -712,7 +721,8 @@ void WindowFormTest::the_wheel_follows_the_applications_lines_a_notch() {
     int lines;
     Qt::KeyboardModifiers keys;
   };
-  for (const turn_case& turn : {turn_case{1, {}}, turn_case{3, {}}, turn_case{5, {}}, turn_case{1, Qt::ShiftModifier}}) {
+  for (const turn_case& turn :
+       {turn_case{1, {}}, turn_case{3, {}}, turn_case{5, {}}, turn_case{1, Qt::ShiftModifier}}) {
     QApplication::setWheelScrollLines(turn.lines);
     bar.setValue(0);
     // What the core says a notch towards the user does in the same window.
@@ -724,8 +734,8 @@ void WindowFormTest::the_wheel_follows_the_applications_lines_a_notch() {
     core.lay_out();
     const platform::TShiftState keys =
         turn.keys & Qt::ShiftModifier ? platform::TShiftState{platform::ssShift} : platform::TShiftState{};
-    const auto expected =
-        core.wheel_target({platform::wheel_kind::vertical, -120, keys, {turn.lines, false}}, platform::wheel_platform::linux_qt);
+    const auto expected = core.wheel_target({platform::wheel_kind::vertical, -120, keys, {turn.lines, false}},
+                                            platform::wheel_platform::linux_qt);
     QVERIFY(expected && expected->bar == platform::backend::scroll_bar::vertical);
 
     // The viewport gets the turn as it would from a widget in it that takes no wheel.

@@ -13,7 +13,8 @@
 // Exits 1 when there is no such resource or shortcut.
 
 #include <windows.h>
-#include <shlobj.h>
+
+#include <shlobj.h>  // after windows.h, whose types it uses
 
 #include <cstdio>
 #include <cstdlib>
@@ -149,11 +150,9 @@ int print_shortcut(const std::wstring& name) {
       SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
       SUCCEEDED(file->Load(path.c_str(), STGM_READ))) {
     wchar_t text[MAX_PATH] = {};
-    if (SUCCEEDED(link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH)))
-      std::printf("target=%s\n", utf8(text).c_str());
+    if (SUCCEEDED(link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH))) std::printf("target=%s\n", utf8(text).c_str());
     text[0] = L'\0';
-    if (SUCCEEDED(link->GetWorkingDirectory(text, MAX_PATH)))
-      std::printf("working_folder=%s\n", utf8(text).c_str());
+    if (SUCCEEDED(link->GetWorkingDirectory(text, MAX_PATH))) std::printf("working_folder=%s\n", utf8(text).c_str());
     text[0] = L'\0';
     if (SUCCEEDED(link->GetArguments(text, MAX_PATH))) std::printf("arguments=%s\n", utf8(text).c_str());
     status = 0;
