@@ -32,6 +32,14 @@ start_virtual_display() {
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
+# stop_virtual_display: stops Xvfb (xvfb_pid) if it runs, and waits for its end.
+stop_virtual_display() {
+  [[ -n "$xvfb_pid" ]] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+
 # stop_program: kills the program (panel_pid) if it was started, and waits for its end.
 stop_program() {
   [[ -n "$panel_pid" ]] || return 0

@@ -7,14 +7,9 @@
 set -euo pipefail
 program=$(realpath "$1")
 picture=$(realpath "$2")
-source "$(dirname "$0")/../checks.sh"
-need_tools Xvfb xdotool
-
-scratch=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/virtual_display.sh"
-clean_up_on_exit "$scratch"
+source "$(dirname "$0")/../window_helpers.sh"
+begin_window_test
 cp "$picture" "$scratch/HC-2.bmp"
-panel='^Yamaha Electone HC-2$'
 
 # A pipe whose reader has ended: every write to it fails.
 exec 7> >(exit 0)
@@ -35,23 +30,16 @@ for row in "${cases[@]}"; do
   else
     (cd "$scratch" && QT_LOGGING_RULES='*.debug=true' exec "$program") >&7 2>&7 &
     panel_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$panel" | head -n1 || true)
+    window=$(wait_for_window "$panel_caption" 20)
     check "$what: the window appears" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
     case "$ending" in
       windowclose) [[ -n "$window" ]] && xdotool windowclose "$window" ;;
-      "stop the server")
-        kill "$xvfb_pid"
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid="" ;;
+      "stop the server") stop_virtual_display ;;
     esac
   fi
   wait_for_program_end 10
   check "$what: the exit status" "$panel_status" "$expected"
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  fi
+  stop_virtual_display
 done
 
 finish_checks

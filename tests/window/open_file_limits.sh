@@ -7,16 +7,10 @@
 set -euo pipefail
 program=$(realpath "$1")
 picture=$(realpath "$2")
-source "$(dirname "$0")/../checks.sh"
-need_tools Xvfb xdotool
-
-scratch=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/virtual_display.sh"
-clean_up_on_exit "$scratch"
+source "$(dirname "$0")/../window_helpers.sh"
+begin_window_test
 mkdir "$scratch/picture" "$scratch/empty"
 cp "$picture" "$scratch/picture/HC-2.bmp"
-panel='^Yamaha Electone HC-2$'
-box='^panelview$'
 hard=$(ulimit -Hn)
 # A hard limit that leaves the window enough: what it needs (64, and one for each processor it
 # may run on, as Qt counts them) with a few to spare.
@@ -48,24 +42,21 @@ for row in "${cases[@]}"; do
     check "$what: the line on standard output" \
       "$(grep -c "^The limit on open files ($hard_limit) is too low for the window system, which needs [0-9]* (ulimit -n)\.$" "$scratch/stdout.txt")" "1"
   else
-    name=$([[ "$folder" == empty ]] && echo "$box" || echo "$panel")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$name" | head -n1 || true)
+    window=$(wait_for_window "$([[ "$folder" == empty ]] && echo "$box_caption" || echo "$panel_caption")" 20)
     check "$what: the first window appears" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
     check "$what: the soft limit while it runs" \
       "$(awk '/^Max open files/ { print $4 }' "/proc/$panel_pid/limits" 2>/dev/null)" "$expected"
     if [[ -n "$window" && "$folder" == empty ]]; then
       # The box returns as if its button had been pressed, and the window follows it.
       xdotool windowclose "$window"
-      window=$(timeout 20 xdotool search --sync --onlyvisible --name "$panel" | head -n1 || true)
+      window=$(wait_for_window "$panel_caption" 20)
       check "$what: the window follows the box" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
     fi
     [[ -n "$window" ]] && xdotool windowclose "$window"
     wait_for_program_end 10
     check "$what: closing the window ends the program" "$panel_status" "0"
   fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
+  stop_virtual_display
 done
 
 finish_checks

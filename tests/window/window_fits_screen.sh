@@ -25,9 +25,7 @@ while read -r screen scale place size; do
     close_program "$window"
     check "$screen at scale $scale: closing the window ends the program" "$panel_status" 0
   fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
+  stop_virtual_display
 done <<'CASES'
 1920x1080 1 192,158 728x525
 1920x1080 2 384,30 1456x1050

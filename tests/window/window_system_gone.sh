@@ -34,10 +34,7 @@ for row in "${cases[@]}"; do
     check "$what: the first window appears" "no" "yes"
   else
     case "$ending" in
-      "stop the server")
-        kill "$xvfb_pid"
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid="" ;;
+      "stop the server") stop_virtual_display ;;
       windowkill) xdotool windowkill "$window" ;;
       "windowkill while clicking")
         window_geometry "$window"
@@ -64,11 +61,7 @@ for row in "${cases[@]}"; do
       "$(grep -qF "$lost_display" "$scratch/$folder.stderr" && echo yes || echo "no: $(head -c 300 "$scratch/$folder.stderr")")" "yes"
   fi
   check "$what: nothing on standard output" "$(cat "$scratch/$folder.stdout")" ""
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  fi
+  stop_virtual_display
 done
 
 finish_checks
