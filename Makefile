@@ -17,7 +17,7 @@ DESTDIR ?=
 # release build, the unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (no Qt), the fuzz targets (clang), and the
 # 32-bit Windows build (MinGW-w64).
-CONFIGURE_build-run = cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPANEL_BENCHMARKS=OFF $(CMAKE_FLAGS)
+CONFIGURE_build-run = cmake -S . -B build-run $(RUN_GENERATOR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPANEL_BENCHMARKS=OFF $(CMAKE_FLAGS)
 CONFIGURE_build = cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS) $(CMAKE_FLAGS)
 CONFIGURE_build-asan = cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEL_SANITIZE=ON -DPANEL_WITH_QT=OFF $(DEVELOPER_FLAGS)
 CONFIGURE_build-fuzz = CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON $(DEVELOPER_FLAGS)
@@ -25,6 +25,10 @@ CONFIGURE_build-win32 = cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/m
 # A Debug build with the tests, whose programs gdb debugs from build-debug/ (make debug).
 CONFIGURE_build-debug = cmake -S . -B build-debug -DCMAKE_BUILD_TYPE=Debug $(DEVELOPER_FLAGS) $(CMAKE_FLAGS)
 TEST_FOLDERS = build build-asan build-fuzz build-win32
+# make run's folder is built with Ninja where it is installed: it compiles a library's files
+# while the libraries it needs are still being built, which halves the build's wall time. A
+# folder once configured keeps the generator it was made with.
+RUN_GENERATOR = $(if $(wildcard build-run/CMakeCache.txt),,$(if $(shell command -v ninja 2>/dev/null),-G Ninja))
 
 .PHONY: all deps build debug test run bench fuzz screenshot package clean windows windows-package check-reproducible install uninstall help
 

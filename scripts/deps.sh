@@ -31,7 +31,7 @@ clang_runtime() {
 }
 
 packages=(
-  cmake make g++ pkg-config
+  cmake make ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   # The X protocol's event layout, for the windows that another X client destroys.
@@ -52,7 +52,7 @@ packages=(
   weston qt6-wayland
 )
 if [[ ${1:-} == run ]]; then
-  packages=(cmake make g++ qt6-base-dev libxcb1-dev zlib1g-dev)
+  packages=(cmake make ninja-build g++ qt6-base-dev libxcb1-dev zlib1g-dev)
 fi
 
 source "$(dirname "$0")/packages.sh"
