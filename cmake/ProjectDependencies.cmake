@@ -12,7 +12,7 @@ if(PANEL_WITH_QT)
   if(BUILD_TESTING)
     list(APPEND panel_qt_components Test)
   endif()
-  find_package(Qt6 COMPONENTS ${panel_qt_components})
+  find_package(Qt6 COMPONENTS ${panel_qt_components} OPTIONAL_COMPONENTS DBus)
   if(NOT Qt6_FOUND)
     message(FATAL_ERROR "Qt 6 (${panel_qt_components}) was not found. scripts/deps.sh installs "
                         "it; -DPANEL_WITH_QT=OFF builds without the panel window.")

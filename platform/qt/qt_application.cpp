@@ -3,6 +3,9 @@
 #include "platform/qt/qt_application.h"
 
 #include <QAccessible>
+#if PANEL_QT_DBUS
+#include <QDBusConnection>
+#endif
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -160,8 +163,13 @@ void start_painting_threads() {
 }
 #endif
 
-// Starts the threads that Qt would otherwise start on first use (see above), and the
-// accessibility bridge; throws EOutOfMemory when there is no room for the threads.
+#if PANEL_QT_DBUS
+// The stack of the thread that looks for the session bus: it only waits for Qt's D-Bus thread.
+constexpr qsizetype bus_search_stack = 256 * 1024;
+#endif
+
+// Starts the threads that Qt would otherwise start on first use (see above), and Qt's D-Bus
+// thread; throws EOutOfMemory when there is no room for the threads.
 void start_qt_threads() {
 #if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
   QThreadPool& pool = *QThreadPool::globalInstance();
@@ -172,12 +180,11 @@ void start_qt_threads() {
       static_cast<std::size_t>(pool.maxThreadCount()) * static_cast<std::size_t>(painting_thread_stack);
   if (!can_start_thread(pool_stacks + thread_headroom)) throw EOutOfMemory();
 #endif
-  // The first question to the accessibility bridge starts it, with its D-Bus thread (for
-  // which the check above made sure there is room). Where no session bus is known, D-Bus
-  // looks for one by starting a helper, which forks the process: the larger the process, the
-  // longer the fork takes, and right after the application object it is at its smallest.
-  // Otherwise the first widget with text would start it, once the picture is loaded.
-  (void)QAccessible::isActive();
+#if PANEL_QT_DBUS
+  // Asking for a named connection makes Qt's D-Bus thread, which the accessibility bridge
+  // needs, now, while there is room for it (the check above), before the start takes more.
+  (void)QDBusConnection(QStringLiteral("panelview"));
+#endif
 #if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
   start_painting_threads();
 #endif
@@ -212,6 +219,7 @@ void QtApplication::start() {
     start_qt_threads();
     reserve_.reset(new (std::nothrow) char[window_system_reserve]);
     if (!reserve_) throw EOutOfMemory();
+    start_bus_search();
   } catch (...) {
     application_.reset();
     throw;
@@ -225,14 +233,39 @@ std::unique_ptr<backend::FormWindow> QtApplication::create_window(backend::Windo
   return window;
 }
 
+void QtApplication::start_bus_search() {
+#if PANEL_QT_DBUS
+  // The accessibility bridge connects to the session bus when it starts, and the program
+  // waits for that: where no bus is known, D-Bus looks for one by starting a helper, which
+  // forks the process. Looked for on a thread of its own, the bus is found while the picture
+  // loads; the bridge then finds the connection made. When the thread cannot start, the
+  // bridge looks for the bus itself.
+  bus_search_.reset(QThread::create([] { (void)QDBusConnection::sessionBus(); }));
+  bus_search_->setStackSize(bus_search_stack);
+  bus_search_->start();
+#endif
+}
+
+void QtApplication::start_accessibility() {
+  if (bus_search_) {
+    bus_search_->wait();
+    bus_search_.reset();
+  }
+  // The first question to the accessibility bridge starts it; otherwise the first widget
+  // with text would.
+  (void)QAccessible::isActive();
+}
+
 void QtApplication::run(backend::FormWindow& main) {
   reserve_.reset();
+  start_accessibility();
   main.show();
   QApplication::exec();
 }
 
 void QtApplication::show_error_box(const std::string& title, const std::string& text) {
   reserve_.reset();
+  start_accessibility();
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
                   nullptr);
   box.exec();

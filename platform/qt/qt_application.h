@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QThread>
 
 #include "platform/forms/backend.h"
 #include "platform/qt/destroyed_window_watch.h"
@@ -21,6 +22,8 @@ class QtApplication final : public backend::Application {
   void run(backend::FormWindow& main) override;
   void stop() override {
     reserve_.reset();
+    if (bus_search_) bus_search_->wait();
+    bus_search_.reset();
     application_.reset();
   }
   void show_error_box(const std::string& title, const std::string& text) override;
@@ -33,6 +36,10 @@ class QtApplication final : public backend::Application {
  private:
   // Makes the icon of every window from icon_picture_, once there is an application.
   void apply_icon();
+  // Looks for the session bus on a thread of its own (bus_search_), while the start goes on.
+  void start_bus_search();
+  // Waits for that search, then starts the accessibility bridge.
+  void start_accessibility();
 
   // QApplication keeps a reference to its argument count and vector.
   int argc_ = 1;
@@ -43,6 +50,7 @@ class QtApplication final : public backend::Application {
   // Address space held back from start until the window system needs it: when the window is
   // shown, or when the error box must tell that memory ran out.
   std::unique_ptr<char[]> reserve_;
+  std::unique_ptr<QThread> bus_search_;
   std::optional<icon_picture> icon_picture_;  // kept until there is an application to make pixmaps
   QIcon icon_;
 };
