@@ -5,16 +5,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/forms/screen_scale.h"
+
 namespace platform {
 
 namespace {
 
 constexpr std::int64_t int32_max = std::numeric_limits<std::int32_t>::max();
-
-std::int32_t clamp_to_int32(std::int64_t value) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), int32_max));
-}
 
 }  // namespace
 
@@ -34,9 +31,9 @@ scroll_bars_layout lay_out_scroll_bars(scroll_size content, scroll_size client, 
   const std::int64_t page[2] = {std::max<std::int64_t>(room[0] - (vertical ? bar[1] : 0), 0),
                                 std::max<std::int64_t>(room[1] - (horizontal ? bar[0] : 0), 0)};
   for (int index = 0; index < 2; ++index) {
-    layout.page[index] = clamp_to_int32(page[index]);
+    layout.page[index] = clamped_to_int32(page[index]);
     layout.range[index] =
-        layout.needed[index] ? clamp_to_int32(std::max<std::int64_t>(extent[index] - page[index], 0)) : 0;
+        layout.needed[index] ? clamped_to_int32(std::max<std::int64_t>(extent[index] - page[index], 0)) : 0;
   }
   return layout;
 }
@@ -46,9 +43,8 @@ std::int32_t clamp_scroll_position(std::int64_t position, std::int32_t range) {
 }
 
 std::int32_t line_step(std::int32_t dpi, std::int32_t designed_dpi) {
-  if (dpi <= 0 || designed_dpi <= 0) return designed_line_step;
   return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(std::int64_t{designed_line_step} * dpi / designed_dpi, 1, int32_max));
+      std::clamp<std::int64_t>(scaled_for_dpi(designed_line_step, designed_dpi, dpi), 1, int32_max));
 }
 
 const wheel_convention& convention_of(wheel_platform platform) {
@@ -58,8 +54,8 @@ const wheel_convention& convention_of(wheel_platform platform) {
 }
 
 void scroll_area::set_client_inside_bars(scroll_size client) {
-  client_ = {clamp_to_int32(std::int64_t{client.width} + (layout_.needed[1] ? thickness_.vertical : 0)),
-             clamp_to_int32(std::int64_t{client.height} + (layout_.needed[0] ? thickness_.horizontal : 0))};
+  client_ = {clamped_to_int32(std::int64_t{client.width} + (layout_.needed[1] ? thickness_.vertical : 0)),
+             clamped_to_int32(std::int64_t{client.height} + (layout_.needed[0] ? thickness_.horizontal : 0))};
 }
 
 std::int32_t scroll_area::extent(backend::scroll_bar which) const {

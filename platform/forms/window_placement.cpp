@@ -2,23 +2,11 @@
 
 #include "platform/forms/window_placement.h"
 
-#include <algorithm>
-#include <limits>
+#include "platform/forms/screen_scale.h"
 
 namespace platform {
 
 namespace {
-
-std::int32_t within_32_bits(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
-
-// A length designed at `designed_dpi` on a screen with `dpi`, the fraction dropped.
-std::int64_t scaled(std::int64_t designed, std::int32_t designed_dpi, std::int32_t dpi) {
-  if (designed_dpi <= 0 || dpi <= 0) return designed;
-  return designed * dpi / designed_dpi;
-}
 
 // One axis of fitted_to_work_area: the start and length of the window along it.
 void fit_axis(std::int64_t& start, std::int64_t& length, std::int64_t room_start, std::int64_t room_end) {
@@ -32,9 +20,10 @@ void fit_axis(std::int64_t& start, std::int64_t& length, std::int64_t room_start
 }  // namespace
 
 rect scaled_in_place(const rect& designed, std::int32_t designed_dpi, std::int32_t dpi) {
-  const std::int64_t width = scaled(std::int64_t{designed.right} - designed.left, designed_dpi, dpi);
-  const std::int64_t height = scaled(std::int64_t{designed.bottom} - designed.top, designed_dpi, dpi);
-  return {designed.left, designed.top, within_32_bits(designed.left + width), within_32_bits(designed.top + height)};
+  const std::int64_t width = scaled_for_dpi(std::int64_t{designed.right} - designed.left, designed_dpi, dpi);
+  const std::int64_t height = scaled_for_dpi(std::int64_t{designed.bottom} - designed.top, designed_dpi, dpi);
+  return {designed.left, designed.top, clamped_to_int32(designed.left + width),
+          clamped_to_int32(designed.top + height)};
 }
 
 rect fitted_to_work_area(const rect& outer, const rect& work_area) {
@@ -43,7 +32,8 @@ rect fitted_to_work_area(const rect& outer, const rect& work_area) {
   std::int64_t width = std::int64_t{outer.right} - outer.left, height = std::int64_t{outer.bottom} - outer.top;
   fit_axis(left, width, work_area.left, work_area.right);
   fit_axis(top, height, work_area.top, work_area.bottom);
-  return {within_32_bits(left), within_32_bits(top), within_32_bits(left + width), within_32_bits(top + height)};
+  return {clamped_to_int32(left), clamped_to_int32(top), clamped_to_int32(left + width),
+          clamped_to_int32(top + height)};
 }
 
 }  // namespace platform
