@@ -1,8 +1,8 @@
 #pragma once
 // The settings of the whole process that the window program makes once, as it starts and
 // before any thread or window exists. They are the system's, so they live here beside its
-// files; a backend only calls them. One source file serves every system: a setting that a
-// system does not have does nothing there.
+// files; a backend only calls them. One source file per system (posix_process_settings.cpp,
+// win32_process_settings.cpp): a setting that a system does not have does nothing there.
 
 #include <cstdint>
 

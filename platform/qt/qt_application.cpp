@@ -75,8 +75,8 @@ void ensure_open_files() {
 // Short of address space (ulimit -v), Qt and the C library fail in ways that the program
 // cannot catch: a wait without a time limit for a thread that never started, a crash or an
 // abort on an allocation that failed. The measures below, and the one malloc arena that the
-// process settings ask for (platform/os/process_settings.cpp), keep the program out of them.
-// The memory-limit test (tests/window/memory_limits.sh, its limits in
+// process settings ask for (platform/os/posix_process_settings.cpp), keep the program out
+// of them. The memory-limit test (tests/window/memory_limits.sh, its limits in
 // tests/window/CMakeLists.txt) runs the program at a list of limits and checks that each run
 // ends with a working window, the error box or a line on standard output, never in a hang or a
 // crash. Some of those limits are where the program hung, crashed or aborted while one measure

@@ -1,16 +1,15 @@
-// The process settings (see process_settings.h): the malloc arenas, POSIX signals and resource
-// limits.
+// The process settings (see process_settings.h) on POSIX systems: the malloc arenas where the C
+// library is glibc, SIGPIPE and the limit on open files.
 
-#include "platform/os/process_settings.h"
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdlib>  // any C library header: it defines __GLIBC__ where glibc is the one
 
+#include "platform/os/process_settings.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>  // mallopt
-#endif
-#if !defined(_WIN32)
-#include <signal.h>
-#include <sys/resource.h>
 #endif
 
 namespace platform::os {
@@ -30,20 +29,14 @@ void use_one_malloc_arena() {
 #endif
 }
 
+void do_nothing(int) {}
+
 }  // namespace
 
 void apply_process_settings() {
   use_one_malloc_arena();
   keep_running_without_readers();
 }
-
-#if !defined(_WIN32)
-
-namespace {
-
-void do_nothing(int) {}
-
-}  // namespace
 
 void keep_running_without_readers() {
   struct sigaction action {};
@@ -67,13 +60,5 @@ std::uint64_t raise_open_file_limit(std::uint64_t wanted) {
   if (raised != before && ::setrlimit(RLIMIT_NOFILE, &limit) != 0) return as_count(before);
   return as_count(raised);
 }
-
-#else
-
-void keep_running_without_readers() {}
-
-std::uint64_t raise_open_file_limit(std::uint64_t) { return UINT64_MAX; }
-
-#endif
 
 }  // namespace platform::os
