@@ -33,14 +33,14 @@ for row in "${cases[@]}"; do
   IFS='|' read -r what folder limits expected <<<"$row"
   read -r soft_limit hard_limit <<<"$limits"
   start_virtual_display "$scratch" 1600x1200x24
-  (cd "$scratch/$folder" && ulimit -Sn "$soft_limit" && ulimit -Hn "$hard_limit" && exec "$program") \
-    >"$scratch/stdout.txt" 2>"$scratch/stderr.txt" &
-  panel_pid=$!
+  # shellcheck disable=SC2016 # the limits reach the shell as its arguments
+  start_program_in "$scratch/$folder" "" \
+    bash -c 'ulimit -Sn "$1" && ulimit -Hn "$2" && exec "$3"' limits "$soft_limit" "$hard_limit" "$program"
   if [[ "$expected" == refused ]]; then
     wait_for_program_end 10
     check "$what: the exit status" "$panel_status" "1"
     check "$what: the line on standard output" \
-      "$(grep -c "^The limit on open files ($hard_limit) is too low for the window system, which needs [0-9]* (ulimit -n)\.$" "$scratch/stdout.txt")" "1"
+      "$(grep -c "^The limit on open files ($hard_limit) is too low for the window system, which needs [0-9]* (ulimit -n)\.$" "$scratch/$folder.stdout")" "1"
   else
     window=$(wait_for_window "$([[ "$folder" == empty ]] && echo "$box_caption" || echo "$panel_caption")" 20)
     check "$what: the first window appears" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
@@ -52,8 +52,7 @@ for row in "${cases[@]}"; do
       window=$(wait_for_window "$panel_caption" 20)
       check "$what: the window follows the box" "$([[ -n "$window" ]] && echo yes || echo no)" "yes"
     fi
-    [[ -n "$window" ]] && xdotool windowclose "$window"
-    wait_for_program_end 10
+    close_program "$window"
     check "$what: closing the window ends the program" "$panel_status" "0"
   fi
   stop_virtual_display
