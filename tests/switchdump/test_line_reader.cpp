@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LineReaderCases, testing::ValuesIn(reader_cases
                            return name;
                          });
 
-TEST(line_reader, StaysAtTheEnd) {
+TEST(LineReader, StaysAtTheEnd) {
   memory_source source(
       "ab\n\x1a"
       "cd\n");
@@ -148,7 +148,7 @@ class FailingSource : public byte_source {
   memory_source inner_;
 };
 
-TEST(line_reader, FailedReadThrowsAtTheCallersAddress) {
+TEST(LineReader, FailedReadThrowsAtTheCallersAddress) {
   // The failure comes inside the second line, and right at the start of the third.
   for (const char* input : {"ab\ncd", "ab\ncd\n"}) {
     FailingSource source(input);
