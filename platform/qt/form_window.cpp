@@ -10,6 +10,7 @@
 
 #include "platform/forms/scroll_glide.h"
 #include "platform/qt/image_widget.h"
+#include "platform/qt/qt_application.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
@@ -137,6 +138,10 @@ void FormWindow::frame_changed() {
 }
 
 void FormWindow::show() {
+  // Set once, before the window is made: Qt's X11 plugin sends an icon to the display server
+  // whenever it is set, and once more for the application's icon when it makes the window.
+  const QIcon& icon = qt_application().window_icon();
+  if (icon.cacheKey() != windowIcon().cacheKey()) setWindowIcon(icon);
   QScrollArea::show();
   frame_changed();
 }

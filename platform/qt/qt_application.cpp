@@ -23,7 +23,6 @@
 
 #include "platform/core/exception.h"
 #include "platform/forms/forms.h"
-#include "platform/graphics/icon_rendering.h"
 #include "platform/os/files.h"
 #include "platform/os/process_settings.h"
 #include "platform/qt/form_window.h"
@@ -192,15 +191,17 @@ void start_qt_threads() {
 
 }  // namespace
 
-backend::Application& backend::application() {
+backend::Application& backend::application() { return qt::qt_application(); }
+
+namespace qt {
+
+QtApplication& qt_application() {
   // Never destroyed: when Qt loses its display connection it ends the process with exit()
   // from inside the message loop, and a QApplication destroyed by exit's handlers while its
   // loop is still running crashes. On the normal way out stop() ends Qt.
-  static qt::QtApplication* const instance = new qt::QtApplication;
+  static QtApplication* const instance = new QtApplication;
   return *instance;
 }
-
-namespace qt {
 
 void QtApplication::start() {
   if (application_) return;
@@ -224,13 +225,11 @@ void QtApplication::start() {
     application_.reset();
     throw;
   }
-  apply_icon();
 }
 
 std::unique_ptr<backend::FormWindow> QtApplication::create_window(backend::WindowClient& client) {
-  auto window = std::make_unique<FormWindow>(client);
-  if (!icon_.isNull()) window->setWindowIcon(icon_);
-  return window;
+  // The window takes its icon when it is shown (FormWindow::show), once the icon is made.
+  return std::make_unique<FormWindow>(client);
 }
 
 void QtApplication::start_bus_search() {
@@ -268,6 +267,10 @@ void QtApplication::show_error_box(const std::string& title, const std::string& 
   start_accessibility();
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
                   nullptr);
+  try {
+    box.setWindowIcon(window_icon());
+  } catch (const std::bad_alloc&) {  // the box is shown all the same, with the system's icon
+  }
   box.exec();
 }
 
@@ -279,20 +282,21 @@ rect QtApplication::work_area(const rect& outer) const {
 }
 
 void QtApplication::set_icon(const icon_picture& icon) {
-  icon_picture_ = icon;
-  if (application_) apply_icon();  // otherwise start() does
+  icon_images_.render(icon);
+  icon_made_ = false;
+  if (!application_) return;
+  // Windows on the screen take the new icon now, the others when they are shown.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (qobject_cast<FormWindow*>(window) && window->isVisible()) window->setWindowIcon(window_icon());
 }
 
-void QtApplication::apply_icon() {
-  if (!icon_picture_) return;
-  // The drawing itself, and for docks and task switchers on dense screens its larger
-  // renderings, so that nothing has to blow up 32 pixels.
-  icon_ = QIcon(QPixmap::fromImage(to_qimage(*icon_picture_)));
-  for (const std::int32_t size : icon_theme_sizes)
-    if (size > icon_picture_->width) icon_.addPixmap(QPixmap::fromImage(to_qimage(render_icon(*icon_picture_, size))));
-  QApplication::setWindowIcon(icon_);
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (qobject_cast<FormWindow*>(window)) window->setWindowIcon(icon_);
+const QIcon& QtApplication::window_icon() {
+  if (icon_made_) return icon_;
+  icon_made_ = true;
+  icon_ = QIcon();
+  // Premultiplied images, which the pixmaps take over as they are.
+  for (QImage& image : icon_images_.take()) icon_.addPixmap(QPixmap::fromImage(std::move(image)));
+  return icon_;
 }
 
 }  // namespace qt

@@ -3,7 +3,6 @@
 // box and the icon of every window.
 
 #include <memory>
-#include <optional>
 
 #include <QApplication>
 #include <QIcon>
@@ -11,6 +10,7 @@
 
 #include "platform/forms/backend.h"
 #include "platform/qt/destroyed_window_watch.h"
+#include "platform/qt/icon_images.h"
 
 namespace platform::qt {
 
@@ -24,18 +24,21 @@ class QtApplication final : public backend::Application {
     reserve_.reset();
     if (bus_search_) bus_search_->wait();
     bus_search_.reset();
+    icon_images_.wait();
     application_.reset();
   }
   void show_error_box(const std::string& title, const std::string& text) override;
+  // Starts making the icon from `icon`; each window takes it when it is shown.
   void set_icon(const icon_picture& icon) override;
+  // The icon of every window and the error box, null when the program has none. The first
+  // call after set_icon waits for its images; it needs the application.
+  const QIcon& window_icon();
   // Qt sizes windows in pixels of 96 dpi and scales them for the screen itself.
   int screen_dpi() const override { return 96; }
   // The available geometry of the screen under the middle of `outer`, else the main screen's.
   rect work_area(const rect& outer) const override;
 
  private:
-  // Makes the icon of every window from icon_picture_, once there is an application.
-  void apply_icon();
   // Looks for the session bus on a thread of its own (bus_search_), while the start goes on.
   void start_bus_search();
   // Waits for that search, then starts the accessibility bridge.
@@ -51,8 +54,12 @@ class QtApplication final : public backend::Application {
   // shown, or when the error box must tell that memory ran out.
   std::unique_ptr<char[]> reserve_;
   std::unique_ptr<QThread> bus_search_;
-  std::optional<icon_picture> icon_picture_;  // kept until there is an application to make pixmaps
+  IconImages icon_images_;
   QIcon icon_;
+  bool icon_made_ = true;  // icon_ is made from the last set_icon, or there was none
 };
+
+// The one application of the Qt backend.
+QtApplication& qt_application();
 
 }  // namespace platform::qt

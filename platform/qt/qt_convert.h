@@ -3,7 +3,6 @@
 // state and mouse buttons, a view of a bitmap and the icon as QImages. Nothing else in the
 // backend translates between the two.
 
-#include <cstring>
 #include <optional>
 
 #include <QColor>
@@ -33,9 +32,10 @@ inline rect to_rect(const QRect& area) {
   return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
-// The icon at its own size, its see-through pixels transparent.
+// The icon at its own size, its see-through pixels transparent. Icon images are kept
+// premultiplied, as Qt's pixmaps keep them, so that a pixmap takes them as they are.
 inline QImage to_qimage(const icon_picture& icon) {
-  QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+  QImage image(icon.width, icon.height, QImage::Format_ARGB32_Premultiplied);
   for (std::int32_t y = 0; y < icon.height; ++y)
     for (std::int32_t x = 0; x < icon.width; ++x) {
       const icon_colour& entry = icon.at(x, y);
@@ -45,12 +45,16 @@ inline QImage to_qimage(const icon_picture& icon) {
   return image;
 }
 
-// A rendering of the icon at a larger size.
+// A rendering of the icon at a larger size, premultiplied by Qt's own rule.
 inline QImage to_qimage(const icon_rendering& rendering) {
-  static_assert(sizeof(rgba) == 4, "a rendering's pixels are R, G, B, A bytes, as Format_RGBA8888 has them");
-  QImage image(rendering.size, rendering.size, QImage::Format_RGBA8888);
-  for (std::int32_t y = 0; y < rendering.size; ++y)
-    std::memcpy(image.scanLine(y), &rendering.at(0, y), static_cast<std::size_t>(rendering.size) * sizeof(rgba));
+  QImage image(rendering.size, rendering.size, QImage::Format_ARGB32_Premultiplied);
+  for (std::int32_t y = 0; y < rendering.size; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (std::int32_t x = 0; x < rendering.size; ++x) {
+      const rgba& pixel = rendering.at(x, y);
+      row[x] = qPremultiply(qRgba(pixel.red, pixel.green, pixel.blue, pixel.alpha));
+    }
+  }
   return image;
 }
 

@@ -29,8 +29,10 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
+#include "panelview/resources/panelview_icon.h"
 #include "platform/forms/backend_peer.h"
 #include "platform/forms/scroll_layout.h"
+#include "platform/graphics/icon_rendering.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/image_widget.h"
 #include "tests/window/paint_recorder.h"
@@ -130,6 +132,7 @@ class WindowFormTest : public QObject {
   void cleanup();
 
   void geometry_caption_and_scroll_bars();
+  void the_window_shows_the_icon_at_every_size();
   void start_marks_every_button_but_the_widest_six();
   void mouse_events_reach_the_handlers_data();
   void mouse_events_reach_the_handlers();
@@ -262,6 +265,43 @@ void WindowFormTest::geometry_caption_and_scroll_bars() {
   }
   QCOMPARE(window().horizontalScrollBar()->maximum(), picture_width - client_width());
   QCOMPARE(window().verticalScrollBar()->maximum(), picture_height - window().viewport()->height());
+}
+
+void WindowFormTest::the_window_shows_the_icon_at_every_size() {
+  const platform::icon_picture drawing = panelview::main_icon.picture();
+  platform::Application->SetIcon(drawing);
+  create_form(good_picture_);
+  show_form();
+  const QIcon icon = window().windowIcon();
+  QList<QSize> expected{QSize(drawing.width, drawing.height)};
+  for (const std::int32_t size : platform::icon_theme_sizes)
+    if (size > drawing.width) expected.append(QSize(size, size));
+  QCOMPARE(icon.availableSizes(), expected);
+  // The window's own icon only: one of the application would be sent to the display server
+  // once more when the window is made.
+  QVERIFY(QApplication::windowIcon().isNull());
+
+  // Each size shows the core's rendering, see-through pixels included.
+  for (const QSize& size : expected) {
+    const platform::icon_rendering rendering = platform::render_icon(drawing, size.width());
+    const QImage shown = icon.pixmap(size).toImage().convertToFormat(QImage::Format_RGBA8888);
+    QCOMPARE(shown.size(), size);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        const platform::rgba want = rendering.at(x, y);
+        const QColor got = shown.pixelColor(x, y);
+        // Kept premultiplied, a partly see-through pixel comes back within one step.
+        const int slack = want.alpha == 255 || want.alpha == 0 ? 0 : 255 / want.alpha + 1;
+        if (want.alpha == 0) {
+          QCOMPARE(got.alpha(), 0);
+          continue;
+        }
+        QCOMPARE(got.alpha(), int{want.alpha});
+        QVERIFY2(std::abs(got.red() - want.red) <= slack && std::abs(got.green() - want.green) <= slack &&
+                     std::abs(got.blue() - want.blue) <= slack,
+                 qPrintable(QString("%1 px icon at %2,%3").arg(size.width()).arg(x).arg(y)));
+      }
+  }
 }
 
 void WindowFormTest::start_marks_every_button_but_the_widest_six() {
