@@ -16,8 +16,7 @@
 
 namespace platform::qt {
 
-// The images of `icon`, the drawing's own size first, in the format that Qt's pixmaps keep, so
-// that a pixmap takes them without a conversion on the main thread.
+// The images of `icon`, the drawing's own size first.
 std::vector<QImage> icon_images(const icon_picture& icon);
 
 // icon_images of one icon, made in the background.

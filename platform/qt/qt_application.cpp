@@ -294,8 +294,8 @@ const QIcon& QtApplication::window_icon() {
   if (icon_made_) return icon_;
   icon_made_ = true;
   icon_ = QIcon();
-  // Premultiplied images, which the pixmaps take over as they are.
-  for (QImage& image : icon_images_.take()) icon_.addPixmap(QPixmap::fromImage(std::move(image)));
+  for (QImage& image : icon_images_.take())
+    icon_.addPixmap(QPixmap::fromImage(std::move(image), Qt::NoFormatConversion));
   return icon_;
 }
 

@@ -32,10 +32,11 @@ inline rect to_rect(const QRect& area) {
   return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
-// The icon at its own size, its see-through pixels transparent. Icon images are kept
-// premultiplied, as Qt's pixmaps keep them, so that a pixmap takes them as they are.
+// The icon at its own size, its see-through pixels transparent. Icon images are ARGB32, the
+// format of the icon property that Qt's X11 plugin fills from them: kept so by their pixmaps
+// (Qt::NoFormatConversion), they reach it without a conversion.
 inline QImage to_qimage(const icon_picture& icon) {
-  QImage image(icon.width, icon.height, QImage::Format_ARGB32_Premultiplied);
+  QImage image(icon.width, icon.height, QImage::Format_ARGB32);
   for (std::int32_t y = 0; y < icon.height; ++y)
     for (std::int32_t x = 0; x < icon.width; ++x) {
       const icon_colour& entry = icon.at(x, y);
@@ -45,14 +46,14 @@ inline QImage to_qimage(const icon_picture& icon) {
   return image;
 }
 
-// A rendering of the icon at a larger size, premultiplied by Qt's own rule.
+// A rendering of the icon at a larger size.
 inline QImage to_qimage(const icon_rendering& rendering) {
-  QImage image(rendering.size, rendering.size, QImage::Format_ARGB32_Premultiplied);
+  QImage image(rendering.size, rendering.size, QImage::Format_ARGB32);
   for (std::int32_t y = 0; y < rendering.size; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (std::int32_t x = 0; x < rendering.size; ++x) {
       const rgba& pixel = rendering.at(x, y);
-      row[x] = qPremultiply(qRgba(pixel.red, pixel.green, pixel.blue, pixel.alpha));
+      row[x] = qRgba(pixel.red, pixel.green, pixel.blue, pixel.alpha);
     }
   }
   return image;

@@ -281,24 +281,17 @@ void WindowFormTest::the_window_shows_the_icon_at_every_size() {
   // once more when the window is made.
   QVERIFY(QApplication::windowIcon().isNull());
 
-  // Each size shows the core's rendering, see-through pixels included.
+  // Each size is the core's rendering as it is, in the format of the icon property, so that
+  // nothing converts it on the way to the display server.
   for (const QSize& size : expected) {
     const platform::icon_rendering rendering = platform::render_icon(drawing, size.width());
-    const QImage shown = icon.pixmap(size).toImage().convertToFormat(QImage::Format_RGBA8888);
+    const QImage shown = icon.pixmap(size).toImage();
     QCOMPARE(shown.size(), size);
+    QCOMPARE(shown.format(), QImage::Format_ARGB32);
     for (int y = 0; y < size.height(); ++y)
       for (int x = 0; x < size.width(); ++x) {
         const platform::rgba want = rendering.at(x, y);
-        const QColor got = shown.pixelColor(x, y);
-        // Kept premultiplied, a partly see-through pixel comes back within one step.
-        const int slack = want.alpha == 255 || want.alpha == 0 ? 0 : 255 / want.alpha + 1;
-        if (want.alpha == 0) {
-          QCOMPARE(got.alpha(), 0);
-          continue;
-        }
-        QCOMPARE(got.alpha(), int{want.alpha});
-        QVERIFY2(std::abs(got.red() - want.red) <= slack && std::abs(got.green() - want.green) <= slack &&
-                     std::abs(got.blue() - want.blue) <= slack,
+        QVERIFY2(shown.pixel(x, y) == qRgba(want.red, want.green, want.blue, want.alpha),
                  qPrintable(QString("%1 px icon at %2,%3").arg(size.width()).arg(x).arg(y)));
       }
   }
