@@ -107,6 +107,16 @@ class text_output {
     }
     write_padded("\r\n", 0, at);
   }
+  // Puts all `N` bytes into the buffer if it has room for them and says whether it did; when
+  // it has not, it writes nothing, and the caller writes them through the calls above, which
+  // write out the buffer where they need the room. A record of fixed size goes in with one copy.
+  template <std::size_t N>
+  bool write_if_room(const char (&bytes)[N]) {
+    if (static_cast<std::size_t>(limit_ - next_) < N) return false;
+    std::memcpy(next_, bytes, N);
+    next_ += N;
+    return true;
+  }
   // Writes out everything buffered.
   void flush(CodeAddress at);
   // Writes out what it can of the buffer and forgets the rest, reporting nothing (before the
