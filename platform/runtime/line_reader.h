@@ -128,7 +128,10 @@ inline const char* find_line_break(const char* from) {
     int word = 0;  // the first of the four that marks a byte
     while (marks[word] == 0) ++word;
     from += 8 * word + first_marked(marks[word]);
-    if (*from == '\n' || *from == '\r') return from;
+    // A marked byte, even one marked wrongly (a 14 that a borrow reached), lies below 15, so one
+    // shift of a mask of the bits of LF and CR tells whether it is a line end.
+    constexpr unsigned line_ends = (1u << '\n') | (1u << '\r');
+    if (((line_ends >> static_cast<unsigned char>(*from)) & 1u) != 0) return from;
     ++from;
   }
 }
