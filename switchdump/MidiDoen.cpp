@@ -28,7 +28,7 @@ struct line_head {
   // plain word test finds it sooner than a library call could start.
   void operator()(const char* data, std::size_t count) {
     // The first piece (pieces are never empty), of eight characters or more as nearly always.
-    if (length == 0 && count >= sizeof text) {
+    if (length == 0 && count >= sizeof text) [[likely]] {
       std::uint64_t word;
       std::memcpy(&word, data, sizeof word);
       std::memcpy(text, &word, sizeof text);
@@ -53,8 +53,11 @@ void list_lines(line_reader& input, text_output& output) {
   // The header line, recognised by its place alone.
   if (input.at_end(address_end_test)) return;
   input.read_line([](const char*, std::size_t) {}, address_read_line);
-  while (!input.at_end(address_end_test)) {
+  for (;;) {
+    // Made before the end test: its stores would otherwise make read_line read again what
+    // the test has just read.
     line_head head;
+    if (input.at_end(address_end_test)) break;
     input.read_line(head, address_read_line);
     if (!head.has_colon) continue;
     // A line of five characters or more, nearly every line, gives two fields of two: its
