@@ -149,15 +149,16 @@ inline bool line_reader::at_end(CodeAddress at) {
 template <typename Sink>
 void line_reader::read_line(Sink&& sink, CodeAddress at) {
   if (at_end(at)) return;
+  // The buffer holds unread bytes at the top of each round.
   for (;;) {
-    // A line that has no line end ends with the data.
-    if (next_ == end_ && !refill(at)) return;
     // One pass over the line: the bytes up to its first CR or LF (or the buffer's end) go to
     // the sink in one piece.
     const char* stop = find_line_break(next_);
     if (stop > next_) sink(next_, static_cast<std::size_t>(stop - next_));
     if (stop == end_) {
       next_ = end_;
+      // A line that has no line end ends with the data.
+      if (!refill(at)) return;
       continue;
     }
     // LF ends the line; a CR is dropped, whether an LF follows it or not.
@@ -172,6 +173,7 @@ void line_reader::read_line(Sink&& sink, CodeAddress at) {
       return;
     }
     next_ = stop + 1;
+    if (next_ == end_ && !refill(at)) return;
   }
 }
 
