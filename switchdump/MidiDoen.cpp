@@ -27,12 +27,16 @@ struct line_head {
   // whether it has a colon. Most lines have their colon in the first eight bytes, where a
   // plain word test finds it sooner than a library call could start.
   void operator()(const char* data, std::size_t count) {
-    if (length == 0 && count >= sizeof text) {
-      std::memcpy(text, data, sizeof text);
+    // The first piece (pieces are never empty), of eight characters or more as nearly always.
+    if (length == 0 && count >= sizeof text) [[likely]] {
+      std::uint64_t word;
+      std::memcpy(&word, data, sizeof word);
+      std::memcpy(text, &word, sizeof text);
       length = kept;
-    } else {
-      for (std::size_t i = 0; i < count && length < kept; ++i) text[length++] = data[i];
+      has_colon = word_contains(word, ':') || contains(data + 8, count - 8, ':');
+      return;
     }
+    for (std::size_t i = 0; i < count && length < kept; ++i) text[length++] = data[i];
     if (!has_colon) has_colon = platform::runtime::contains(data, count, ':');
   }
 
@@ -46,14 +50,22 @@ struct line_head {
 }  // namespace
 
 void list_lines(line_reader& input, text_output& output) {
-  std::uint64_t line_number = 0;
-  while (!input.at_end(address_end_test)) {
-    ++line_number;
+  // The header line, recognised by its place alone.
+  if (input.at_end(address_end_test)) return;
+  input.read_line([](const char*, std::size_t) {}, address_read_line);
+  for (;;) {
+    // Made before the end test: its stores would otherwise make read_line read again what
+    // the test has just read.
     line_head head;
+    if (input.at_end(address_end_test)) break;
     input.read_line(head, address_read_line);
     if (!head.has_colon) continue;
-    // The header line, recognised by its place alone.
-    if (line_number == 1) continue;
+    // A line of five characters or more, nearly every line, gives two fields of two: its
+    // output line is ten bytes, written in one copy when the buffer has room for them.
+    if (head.length == line_head::kept) {
+      const char record[] = {' ', ' ', head.text[0], head.text[1], ' ', ' ', head.text[3], head.text[4], '\r', '\n'};
+      if (output.write_if_room(record)) continue;
+    }
     output.write_padded(head.characters(1, 2), 4, address_write_first);
     output.write_padded(head.characters(4, 5), 4, address_write_second);
     output.write_line_end(address_write_line_end);

@@ -35,8 +35,10 @@ bool line_reader::refill(CodeAddress at) {
 
 bool line_reader::at_end_of_buffer(CodeAddress at) {
   if (!refill(at)) return true;
-  if (*next_ == ctrl_z) ended_ = true;
-  return ended_;
+  if (*next_ != ctrl_z) return false;
+  ended_ = true;
+  next_ = end_;
+  return true;
 }
 
 }  // namespace platform::runtime

@@ -73,7 +73,7 @@ class line_reader {
   const char* next_ = nullptr;  // the first unread byte in the buffer
   const char* end_ = nullptr;   // one past the last loaded byte, where the stop LF is
   static constexpr std::size_t slack = 32;
-  bool ended_ = false;  // the data has ended or a line began with Ctrl-Z
+  bool ended_ = false;  // the data has ended or a line began with Ctrl-Z; next_ is end_ then
 };
 
 // The high bit set in each of the eight bytes at `at` that lies at or below CR. Read as a
@@ -86,16 +86,20 @@ inline std::uint64_t bytes_up_to_cr(const char* at) {
   return (word - ones * ('\r' + 1)) & ~word & (ones * 0x80);
 }
 
+// Whether `character` is among the eight bytes of `word`, in one test.
+inline bool word_contains(std::uint64_t word, char character) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  word ^= ones * static_cast<unsigned char>(character);  // a zero byte where the character is
+  return ((word - ones) & ~word & (ones * 0x80)) != 0;
+}
+
 // Whether `character` is among the `count` bytes at `data`: eight bytes at a time, with one
 // test for a word that does not hold it.
 inline bool contains(const char* data, std::size_t count, char character) {
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  const std::uint64_t pattern = ones * static_cast<unsigned char>(character);
   for (; count >= 8; data += 8, count -= 8) {
     std::uint64_t word;
     std::memcpy(&word, data, sizeof word);
-    word ^= pattern;  // a zero byte where the character is
-    if (((word - ones) & ~word & (ones * 0x80)) != 0) return true;
+    if (word_contains(word, character)) return true;
   }
   for (; count > 0; ++data, --count)
     if (*data == character) return true;
@@ -124,31 +128,37 @@ inline const char* find_line_break(const char* from) {
     int word = 0;  // the first of the four that marks a byte
     while (marks[word] == 0) ++word;
     from += 8 * word + first_marked(marks[word]);
-    if (*from == '\n' || *from == '\r') return from;
+    // A marked byte, even one marked wrongly (a 14 that a borrow reached), lies below 15, so one
+    // shift of a mask of the bits of LF and CR tells whether it is a line end.
+    constexpr unsigned line_ends = (1u << '\n') | (1u << '\r');
+    if (((line_ends >> static_cast<unsigned char>(*from)) & 1u) != 0) return from;
     ++from;
   }
 }
 
 inline bool line_reader::at_end(CodeAddress at) {
-  if (ended_) return true;
+  // Once ended the buffer counts as empty, so ended_ is looked at only where the buffer is.
   if (next_ == end_) return at_end_of_buffer(at);
   // Only ever called where a line begins: between the lines that read_line takes whole.
-  if (*next_ == ctrl_z) ended_ = true;
-  return ended_;
+  if (*next_ != ctrl_z) return false;
+  ended_ = true;
+  next_ = end_;
+  return true;
 }
 
 template <typename Sink>
 void line_reader::read_line(Sink&& sink, CodeAddress at) {
   if (at_end(at)) return;
+  // The buffer holds unread bytes at the top of each round.
   for (;;) {
-    // A line that has no line end ends with the data.
-    if (next_ == end_ && !refill(at)) return;
     // One pass over the line: the bytes up to its first CR or LF (or the buffer's end) go to
     // the sink in one piece.
     const char* stop = find_line_break(next_);
     if (stop > next_) sink(next_, static_cast<std::size_t>(stop - next_));
     if (stop == end_) {
       next_ = end_;
+      // A line that has no line end ends with the data.
+      if (!refill(at)) return;
       continue;
     }
     // LF ends the line; a CR is dropped, whether an LF follows it or not.
@@ -163,6 +173,7 @@ void line_reader::read_line(Sink&& sink, CodeAddress at) {
       return;
     }
     next_ = stop + 1;
+    if (next_ == end_ && !refill(at)) return;
   }
 }
 

@@ -34,6 +34,56 @@ text_output::text_output(byte_target& target, std::size_t buffer_size)
   limit_ = next_ + std::max<std::size_t>(buffer_size, 1);
 }
 
+namespace {
+
+// Copies `count` bytes, at most 8, with two fixed-size copies that may overlap.
+void copy_short(char* to, const char* from, std::size_t count) {
+  if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + count - 2, from + count - 2, 2);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
+
+}  // namespace
+
+void text_output::write_padded(std::string_view text, std::size_t width, CodeAddress at) {
+  const std::size_t spaces = width > text.size() ? width - text.size() : 0;
+  // The characters go in through a local pointer: any store of a char may change next_, so
+  // through next_ itself each character would wait for the store of the one before.
+  char* next = next_;
+  // Where the buffer has room for the whole of it, as nearly always, with no test per
+  // character.
+  if (spaces + text.size() <= 8 && limit_ - next >= 8) {
+    std::memcpy(next, "        ", 8);  // one store, of which the text covers the end
+    copy_short(next + spaces, text.data(), text.size());
+    next_ = next + spaces + text.size();
+    return;
+  }
+  for (std::size_t i = 0; i < spaces + text.size(); ++i) {
+    if (next == limit_) {
+      next_ = next;
+      flush(at);
+      next = next_;
+    }
+    *next++ = i < spaces ? ' ' : text[i - spaces];
+  }
+  next_ = next;
+}
+
+void text_output::write_line_end(CodeAddress at) {
+  if (limit_ - next_ >= 2) {
+    std::memcpy(next_, "\r\n", 2);
+    next_ += 2;
+    return;
+  }
+  write_padded("\r\n", 0, at);
+}
+
 int text_output::write_out() noexcept {
   const char* from = buffer_.get();
   int error = 0;

@@ -75,37 +75,18 @@ class text_output {
 
   // Writes `text` right-aligned in `width` characters: first width minus its length spaces
   // (none when it is longer; it is never cut), then the text.
-  void write_padded(std::string_view text, std::size_t width, CodeAddress at) {
-    const std::size_t spaces = width > text.size() ? width - text.size() : 0;
-    // The characters go in through a local pointer: any store of a char may change next_, so
-    // through next_ itself each character would wait for the store of the one before.
-    char* next = next_;
-    // Where the buffer has room for the whole of it, as nearly always, with no test per
-    // character.
-    if (spaces + text.size() <= 8 && limit_ - next >= 8) {
-      std::memcpy(next, "        ", 8);  // one store, of which the text covers the end
-      copy_short(next + spaces, text.data(), text.size());
-      next_ = next + spaces + text.size();
-      return;
-    }
-    for (std::size_t i = 0; i < spaces + text.size(); ++i) {
-      if (next == limit_) {
-        next_ = next;
-        flush(at);
-        next = next_;
-      }
-      *next++ = i < spaces ? ' ' : text[i - spaces];
-    }
-    next_ = next;
-  }
+  void write_padded(std::string_view text, std::size_t width, CodeAddress at);
   // Ends the output line with CR LF.
-  void write_line_end(CodeAddress at) {
-    if (limit_ - next_ >= 2) {
-      std::memcpy(next_, "\r\n", 2);
-      next_ += 2;
-      return;
-    }
-    write_padded("\r\n", 0, at);
+  void write_line_end(CodeAddress at);
+  // Puts all `N` bytes into the buffer if it has room for them and says whether it did; when
+  // it has not, it writes nothing, and the caller writes them through the calls above, which
+  // write out the buffer where they need the room. A record of fixed size goes in with one copy.
+  template <std::size_t N>
+  bool write_if_room(const char (&bytes)[N]) {
+    if (static_cast<std::size_t>(limit_ - next_) < N) return false;
+    std::memcpy(next_, bytes, N);
+    next_ += N;
+    return true;
   }
   // Writes out everything buffered.
   void flush(CodeAddress at);
@@ -114,19 +95,6 @@ class text_output {
   void flush_quietly() noexcept;
 
  private:
-  // Copies `count` bytes, at most 8, with two fixed-size copies that may overlap.
-  static void copy_short(char* to, const char* from, std::size_t count) {
-    if (count >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 4, from + count - 4, 4);
-    } else if (count >= 2) {
-      std::memcpy(to, from, 2);
-      std::memcpy(to + count - 2, from + count - 2, 2);
-    } else if (count == 1) {
-      *to = *from;
-    }
-  }
-
   // Writes out the buffer; returns the error number of a failed write (the unwritten rest is
   // dropped then) or 0.
   int write_out() noexcept;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/line_reader.h"
 #include "platform/runtime/text_file.h"
@@ -12,6 +15,8 @@
 
 namespace {
 
+using platform::runtime::byte_target;
+using platform::runtime::EInOutError;
 using platform::runtime::line_reader;
 using platform::runtime::memory_source;
 using platform::runtime::string_target;
@@ -30,10 +35,49 @@ std::string list(const std::string& input, std::size_t buffer, std::size_t outpu
 
 TEST(SwitchList, EveryCaseThroughEveryBufferSize) {
   for (const switch_list_cases::Case& c : switch_list_cases::cases) {
-    for (std::size_t buffer = 1; buffer <= 8; ++buffer) {
-      EXPECT_EQ(list(c.input, buffer), c.expected) << c.name << ", buffer " << buffer;
+    // An output buffer smaller than one ten-byte output line, one that takes exactly one, and
+    // one where they end at every place within it.
+    for (const std::size_t output_buffer : {7, 10, 13}) {
+      for (std::size_t buffer = 1; buffer <= 8; ++buffer) {
+        EXPECT_EQ(list(c.input, buffer, output_buffer), c.expected)
+            << c.name << ", buffer " << buffer << ", output buffer " << output_buffer;
+      }
     }
     EXPECT_EQ(list(c.input, line_reader::default_buffer_size, text_output::default_buffer_size), c.expected) << c.name;
+  }
+}
+
+// Takes nothing: every write fails with ENOSPC.
+class FullTarget : public byte_target {
+ public:
+  platform::os::io_result write(std::span<const char>) override { return {0, ENOSPC}; }
+};
+
+struct FullOutputCase {
+  std::size_t output_buffer;
+  platform::runtime::CodeAddress failed_at;
+};
+
+TEST(SwitchList, FailedWriteNamesThePartOfTheLineThatNeededRoom) {
+  // The first output line fills ten bytes of the buffer; the rest has room for none, part or
+  // all of the second line's fields.
+  const std::vector<FullOutputCase> cases = {
+      {10, MidiDoen::address_write_first},    {12, MidiDoen::address_write_first},
+      {14, MidiDoen::address_write_second},   {17, MidiDoen::address_write_second},
+      {18, MidiDoen::address_write_line_end}, {19, MidiDoen::address_write_line_end},
+  };
+  for (const FullOutputCase& c : cases) {
+    memory_source source("h\n12:34\n56:78\n");
+    line_reader reader(source);
+    FullTarget target;
+    text_output output(target, c.output_buffer);
+    try {
+      MidiDoen::list_lines(reader, output);
+      ADD_FAILURE() << "output buffer " << c.output_buffer << ": no write was needed";
+    } catch (const EInOutError& error) {
+      EXPECT_EQ(error.code(), ENOSPC);
+      EXPECT_EQ(error.address(), c.failed_at) << "output buffer " << c.output_buffer;
+    }
   }
 }
 

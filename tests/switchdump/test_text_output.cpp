@@ -77,6 +77,31 @@ TEST(TextOutput, WritePaddedRightAlignsAndNeverCuts) {
   }
 }
 
+struct RoomCase {
+  std::size_t buffer;
+  std::size_t used;  // bytes written before the record
+  bool fits;
+};
+
+TEST(TextOutput, WriteIfRoomWritesAllOrNothing) {
+  const char record[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  // A record that ends at the buffer's end goes in; one that would straddle it leaves the
+  // buffer as it was, and what comes after it follows what came before.
+  const std::vector<RoomCase> cases = {
+      {10, 0, true}, {10, 1, false}, {16, 6, true}, {16, 7, false}, {16, 15, false}, {9, 0, false},
+  };
+  for (const RoomCase& c : cases) {
+    string_target target;
+    text_output output(target, c.buffer);
+    output.write_padded(std::string(c.used, 'u'), 0, 1);
+    EXPECT_EQ(output.write_if_room(record), c.fits) << "buffer " << c.buffer << ", " << c.used << " used";
+    output.write_padded("end", 0, 2);
+    output.flush(3);
+    EXPECT_EQ(target.text, std::string(c.used, 'u') + (c.fits ? "0123456789" : "") + "end")
+        << "buffer " << c.buffer << ", " << c.used << " used";
+  }
+}
+
 // Takes `room` bytes at most a few at a time, then fails every write with ENOSPC.
 class FullTarget : public byte_target {
  public:
