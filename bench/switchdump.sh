@@ -5,8 +5,12 @@
 # (about 135 MB; most with a colon, some without, a quarter with CR LF) it times switchdump,
 # the mawk one-liner and `grep -c :`, each writing to a regular file, and prints the ratios;
 # then the peak memory of switchdump on a file whose data line is 512 MiB long.
+# On the 5 million lines it also times switchdump against the build of commit 2502baf, the
+# earlier tuned code, in pairs; that build is made once into the build tree, where the clone has
+# the commit.
 # Goals: at most 0.9 times mawk's time on 200 lines; at least 8 times faster than mawk on 5
-# million, at most 1.5 times the time of grep, a peak of at most 4 MiB.
+# million, at most 1.5 times the time of grep, at most 1.05 times the build of 2502baf; a peak
+# of at most 4 MiB.
 # The data files live in the build tree (BUILD, default build/) and are never committed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -85,6 +89,26 @@ grep_ratio=$(awk -v g="$grep_ms" -v s="$switchdump_ms" 'BEGIN { printf "%.2f", s
 printf '  switchdump   %6d ms\n  mawk         %6d ms\n  grep -c :    %6d ms\n' "$switchdump_ms" "$mawk_ms" "$grep_ms"
 echo "  mawk / switchdump = ${mawk_ratio}x (goal >= 8: $(verdict "$mawk_ratio" 8 '>='))"
 echo "  switchdump / grep = ${grep_ratio}x (goal <= 1.5: $(verdict "$grep_ratio" 1.5 '<='))"
+
+baseline_commit=2502baf
+baseline="$build/bench/switchdump-$baseline_commit"
+echo "== switchdump on $lines lines against the build of commit $baseline_commit; paired runs"
+if [[ ! -x "$baseline/build/bin/switchdump" ]] && git -C "$root" cat-file -e "$baseline_commit^{commit}" 2>/dev/null; then
+  echo "  building switchdump as of $baseline_commit in $baseline"
+  rm -rf "$baseline" && mkdir -p "$baseline/source"
+  git -C "$root" archive "$baseline_commit" | tar -x -C "$baseline/source"
+  { cmake -S "$baseline/source" -B "$baseline/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+    cmake --build "$baseline/build" --target switchdump -j "$(nproc)"; } >"$baseline/build.log" 2>&1 ||
+    echo "  the build failed; see $baseline/build.log"
+fi
+if [[ -x "$baseline/build/bin/switchdump" ]]; then
+  baseline_report=$("$build/bench/paired_runs" "${SWITCHDUMP_BASELINE_PAIRS:-41}" 1 "$program" -- "$baseline/build/bin/switchdump")
+  echo "$baseline_report"
+  baseline_ratio=$(sed -n 's|^  A / B: \([0-9.]*\).*|\1|p' <<<"$baseline_report")
+  echo "  switchdump / $baseline_commit = ${baseline_ratio}x (goal <= 1.05: $(verdict "$baseline_ratio" 1.05 '<='))"
+else
+  echo "  skipped: commit $baseline_commit is not in this clone's history"
+fi
 
 echo "== switchdump peak memory on one 512 MiB line"
 {

@@ -7,6 +7,7 @@
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
 #include "panelview/resources/panelview_icon.h"
+#include "panelview/resources/panelview_icon_renderings.h"
 #include "platform/core/exception.h"
 #include "platform/forms/forms.h"
 
@@ -18,7 +19,9 @@ int main() {
   int exit_code = 0;
   try {
     platform::Application->Initialize();
-    platform::Application->SetIcon(panelview::main_icon.picture());
+    platform::icon_picture icon = panelview::main_icon.picture();
+    icon.renderings = panelview::main_icon_renderings();
+    platform::Application->SetIcon(icon);
     platform::Application->CreateForm(Unit1::Form1);
     platform::Application->Run();
   } catch (...) {

@@ -27,12 +27,23 @@ struct icon_colour {
   bool transparent = false;
 };
 
+// A rendering of an icon at a larger size made ahead of time, at build time: size x size
+// pixels, rows top to bottom, each 0xAARRGGBB with the colour not premultiplied, as X11's icon
+// property, Qt's ARGB32 images and 32-bit Windows bitmaps hold them in memory.
+struct icon_image {
+  std::int32_t size = 0;
+  std::span<const std::uint32_t> pixels;
+};
+
 // A view of an icon's data; the data must outlive it.
 struct icon_picture {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::span<const icon_colour> palette;
   std::span<const std::uint8_t> pixels;  // width * height palette indices, row after row
+  // Renderings of the drawing made ahead, if any: a backend renders a size it needs that is
+  // not among them.
+  std::span<const icon_image> renderings;
 
   const icon_colour& at(std::int32_t x, std::int32_t y) const {
     return palette[pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]];
@@ -46,7 +57,7 @@ struct icon_data {
   std::array<std::uint8_t, Width * Height> pixels{};
 
   icon_picture picture() const {
-    return {static_cast<std::int32_t>(Width), static_cast<std::int32_t>(Height), palette, pixels};
+    return {static_cast<std::int32_t>(Width), static_cast<std::int32_t>(Height), palette, pixels, {}};
   }
 };
 

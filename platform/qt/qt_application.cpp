@@ -26,6 +26,7 @@
 #include "platform/os/files.h"
 #include "platform/os/process_settings.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/icon_images.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform {
@@ -91,6 +92,12 @@ void ensure_open_files() {
 // is shown, and only as address space: it is never touched. (Measured on Qt 6.4 on X11; no
 // Qt 6 is known to need less.)
 constexpr std::size_t window_system_reserve = 16 * 1024 * 1024;
+
+// The address space that making the QApplication takes: the platform plugin and its
+// libraries, the display connection, GLib's main context. Short of it, GLib aborts inside
+// Qt's start, or Qt waits without end, so the program checks for it first. (Qt 6.4 on X11
+// takes 15 MiB; the rest is margin, for a platform theme's plugin among others.)
+constexpr std::size_t qt_start_room = 24 * 1024 * 1024;
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
 // Qt 6.4 (as every Qt 6 before 6.6) hands the raster painter's fills of more than about a
@@ -214,14 +221,20 @@ void QtApplication::start() {
   if (!qt_default_messages) qt_default_messages = qInstallMessageHandler(handle_message);
   // The desktop entry that owns the window: Wayland's app id, which docks match to the entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(PANEL_DESKTOP_FILE_NAME));
+  // Address space only: the allocation is never touched, and given back at once.
+  if (!std::unique_ptr<char[]>(new (std::nothrow) char[qt_start_room])) throw EOutOfMemory();
   application_ = std::make_unique<QApplication>(argc_, argv_);
   application_->installNativeEventFilter(&destroyed_windows_);
   try {
     start_qt_threads();
+    // Started while the threads' check still holds: a thread of Qt's cannot survive failing to
+    // make its event dispatcher (GLib aborts), so no thread starts once the reserve is held.
+    start_bus_search();
     reserve_.reset(new (std::nothrow) char[window_system_reserve]);
     if (!reserve_) throw EOutOfMemory();
-    start_bus_search();
   } catch (...) {
+    if (bus_search_) bus_search_->wait();
+    bus_search_.reset();
     application_.reset();
     throw;
   }
@@ -282,8 +295,8 @@ rect QtApplication::work_area(const rect& outer) const {
 }
 
 void QtApplication::set_icon(const icon_picture& icon) {
-  icon_images_.render(icon);
-  icon_made_ = false;
+  icon_picture_ = icon;
+  icon_.reset();
   if (!application_) return;
   // Windows on the screen take the new icon now, the others when they are shown.
   for (QWidget* window : QApplication::topLevelWidgets())
@@ -291,12 +304,12 @@ void QtApplication::set_icon(const icon_picture& icon) {
 }
 
 const QIcon& QtApplication::window_icon() {
-  if (icon_made_) return icon_;
-  icon_made_ = true;
-  icon_ = QIcon();
-  for (QImage& image : icon_images_.take())
-    icon_.addPixmap(QPixmap::fromImage(std::move(image), Qt::NoFormatConversion));
-  return icon_;
+  if (icon_) return *icon_;
+  icon_.emplace();
+  if (icon_picture_)
+    for (QImage& image : icon_images(*icon_picture_))
+      icon_->addPixmap(QPixmap::fromImage(std::move(image), Qt::NoFormatConversion));
+  return *icon_;
 }
 
 }  // namespace qt

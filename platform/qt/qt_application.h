@@ -3,6 +3,7 @@
 // box and the icon of every window.
 
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QIcon>
@@ -10,7 +11,6 @@
 
 #include "platform/forms/backend.h"
 #include "platform/qt/destroyed_window_watch.h"
-#include "platform/qt/icon_images.h"
 
 namespace platform::qt {
 
@@ -24,14 +24,13 @@ class QtApplication final : public backend::Application {
     reserve_.reset();
     if (bus_search_) bus_search_->wait();
     bus_search_.reset();
-    icon_images_.wait();
     application_.reset();
   }
   void show_error_box(const std::string& title, const std::string& text) override;
-  // Starts making the icon from `icon`; each window takes it when it is shown.
+  // Each window takes the icon when it is shown.
   void set_icon(const icon_picture& icon) override;
-  // The icon of every window and the error box, null when the program has none. The first
-  // call after set_icon waits for its images; it needs the application.
+  // The icon of every window and the error box, null when the program has none; made on the
+  // first call after set_icon, which needs the application.
   const QIcon& window_icon();
   // Qt sizes windows in pixels of 96 dpi and scales them for the screen itself.
   int screen_dpi() const override { return 96; }
@@ -54,9 +53,8 @@ class QtApplication final : public backend::Application {
   // shown, or when the error box must tell that memory ran out.
   std::unique_ptr<char[]> reserve_;
   std::unique_ptr<QThread> bus_search_;
-  IconImages icon_images_;
-  QIcon icon_;
-  bool icon_made_ = true;  // icon_ is made from the last set_icon, or there was none
+  std::optional<icon_picture> icon_picture_;
+  std::optional<QIcon> icon_;  // made from icon_picture_ when a window first needs it
 };
 
 // The one application of the Qt backend.

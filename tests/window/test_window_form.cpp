@@ -133,6 +133,7 @@ class WindowFormTest : public QObject {
 
   void geometry_caption_and_scroll_bars();
   void the_window_shows_the_icon_at_every_size();
+  void renderings_made_ahead_are_shown_as_they_are();
   void start_marks_every_button_but_the_widest_six();
   void mouse_events_reach_the_handlers_data();
   void mouse_events_reach_the_handlers();
@@ -295,6 +296,32 @@ void WindowFormTest::the_window_shows_the_icon_at_every_size() {
                  qPrintable(QString("%1 px icon at %2,%3").arg(size.width()).arg(x).arg(y)));
       }
   }
+}
+
+void WindowFormTest::renderings_made_ahead_are_shown_as_they_are() {
+  // One size made ahead, in a colour that no rendering of the drawing has; the others are
+  // rendered when the window is shown. The data outlives every icon made from it.
+  static const std::vector<std::uint32_t> teal(64 * 64, 0xff008080);
+  const platform::icon_image made_ahead[] = {{64, teal}};
+  platform::icon_picture icon = panelview::main_icon.picture();
+  icon.renderings = made_ahead;
+  platform::Application->SetIcon(icon);
+  create_form(good_picture_);
+  show_form();
+  const QIcon window_icon = window().windowIcon();
+  QCOMPARE(window_icon.availableSizes().size(), 5);
+  const QImage shown = window_icon.pixmap(QSize(64, 64)).toImage();
+  QCOMPARE(shown.format(), QImage::Format_ARGB32);
+  // Not even copied: the window system's image is the data the program made.
+  QCOMPARE(shown.constBits(), reinterpret_cast<const uchar*>(teal.data()));
+  QCOMPARE(shown.pixel(10, 20), 0xff008080u);
+  const platform::rgba centre = platform::render_icon(icon, 48).at(24, 24);
+  QCOMPARE(window_icon.pixmap(QSize(48, 48)).toImage().pixel(24, 24),
+           qRgba(centre.red, centre.green, centre.blue, centre.alpha));
+  platform::Application->SetIcon(panelview::main_icon.picture());  // no longer the vector's
+  // The window on the screen took the new icon at once.
+  QVERIFY(window().windowIcon().pixmap(QSize(64, 64)).toImage().constBits() !=
+          reinterpret_cast<const uchar*>(teal.data()));
 }
 
 void WindowFormTest::start_marks_every_button_but_the_widest_six() {
