@@ -39,7 +39,8 @@ void write_source(std::ostream& out) {
     out << "\n};\n";
     table += "    {" + std::to_string(size) + ", " + name + "},\n";
   }
-  out << "\nconst platform::icon_image renderings[] = {\n" << table << "};\n\n}  // namespace\n\n"
+  out << "\nconst platform::icon_image renderings[] = {\n"
+      << table << "};\n\n}  // namespace\n\n"
       << "std::span<const platform::icon_image> main_icon_renderings() { return renderings; }\n\n"
          "}  // namespace panelview\n";
 }
