@@ -28,11 +28,17 @@ if(NOT PANEL_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
   message(FATAL_ERROR "PANEL_PACKAGE_MAINTAINER must read \"Name <address>\", not \"${PANEL_PACKAGE_MAINTAINER}\"")
 endif()
 
-# The same addresses as XML text, for the metadata.
-function(panel_xml_text variable)
-  string(REPLACE "&" "&amp;" text "${${variable}}")
+# `text` as XML character data, in `output`.
+function(panel_xml_escape text output)
+  string(REPLACE "&" "&amp;" text "${text}")
   string(REPLACE "<" "&lt;" text "${text}")
   string(REPLACE ">" "&gt;" text "${text}")
+  set(${output} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The same addresses as XML text, for the metadata.
+function(panel_xml_text variable)
+  panel_xml_escape("${${variable}}" text)
   set(${variable}_XML "${text}" PARENT_SCOPE)
 endfunction()
 panel_xml_text(PANEL_HOMEPAGE)

@@ -44,13 +44,6 @@ function(panel_rfc2822_date date output)
   set(${output} "${weekday_name}, ${day_text} ${month_name} ${year} 12:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
-function(panel_xml_escape text output)
-  string(REPLACE "&" "&amp;" text "${text}")
-  string(REPLACE "<" "&lt;" text "${text}")
-  string(REPLACE ">" "&gt;" text "${text}")
-  set(${output} "${text}" PARENT_SCOPE)
-endfunction()
-
 # Reads the entries: per entry its version, its date, its lines of notes as they are written
 # (for the changelog) and its notes as XML (for the metadata). A note is kept as text until
 # the next one starts, since it may hold ";", which a CMake list would split at.
