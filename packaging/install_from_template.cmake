@@ -9,9 +9,10 @@
 #   @PANEL_INSTALL_PREFIX_DESKTOP@  in any other string value of a desktop entry
 #   @PANEL_INSTALL_PREFIX_ROFF@     inside a double-quoted argument of a manual page's macro
 #   panel_install_from_template(TEMPLATE DESTINATION [FILE_PERMISSIONS ...])
-#   panel_install_manual_from_template(TEMPLATE DESTINATION SCRATCH GZIP)
-# DESTINATION is the file's path relative to the prefix. A manual page is written to SCRATCH
-# first, then compressed into DESTINATION.gz by GZIP, as Debian wants it: no name or time
+#   panel_install_manual_from_template(TEMPLATE DESTINATION GZIP)
+# DESTINATION is the file's path relative to the prefix. A manual page is written beside its
+# place first (DESTINATION.gz.part under DESTDIR, so that installations running at once never
+# share it), then compressed into DESTINATION.gz by GZIP, as Debian wants it: no name or time
 # stamp in the gzip header, so the file does not depend on when it was installed.
 
 # A desktop entry's string value: a backslash is written as two, and a newline, a tab or a
@@ -62,15 +63,15 @@ macro(panel_install_from_template template destination)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/${destination}")
 endmacro()
 
-macro(panel_install_manual_from_template template destination scratch gzip)
+macro(panel_install_manual_from_template template destination gzip)
   panel_prefix_forms()
   set(panel_installed_file "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${destination}.gz")
   message(STATUS "Installing: ${panel_installed_file}")
-  configure_file("${template}" "${scratch}" @ONLY)
-  get_filename_component(panel_installed_folder "${panel_installed_file}" DIRECTORY)
-  file(MAKE_DIRECTORY "${panel_installed_folder}")
-  execute_process(COMMAND "${gzip}" -9 -n -c "${scratch}" OUTPUT_FILE "${panel_installed_file}"
+  set(panel_manual_text "${panel_installed_file}.part")
+  configure_file("${template}" "${panel_manual_text}" @ONLY)
+  execute_process(COMMAND "${gzip}" -9 -n -c "${panel_manual_text}" OUTPUT_FILE "${panel_installed_file}"
                   RESULT_VARIABLE panel_gzip_status)
+  file(REMOVE "${panel_manual_text}")
   if(NOT panel_gzip_status EQUAL 0)
     message(FATAL_ERROR "gzip could not write ${panel_installed_file}")
   endif()
