@@ -9,7 +9,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PANEL_BUILD_DIR:-$root/build}
-rounds=${ROUNDS:-25}
+# 61 pairs: a single pair's ratio varies by several per cent on a busy machine, their median far less.
+rounds=${ROUNDS:-61}
 for file in bin/panelview bin/HC-2.bmp bench/window_reference_panel bench/window_startup_watch; do
   [[ -e "$build/$file" ]] || { echo "window_startup: $build/$file is missing; build first"; exit 1; }
 done

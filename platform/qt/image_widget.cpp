@@ -5,13 +5,28 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
 
+namespace {
+
+// The picture is drawn a band of rows at a time through one small buffer, not through a copy of
+// the whole exposed area, which for the first frame would be megabytes of fresh memory. Qt 6.4
+// draws an image of fewer than 96 rows on the calling thread and hands larger ones to its pool.
+constexpr int band_rows = 64;
+
+}  // namespace
+
 ImageWidget::ImageWidget(backend::ImageClient& client, FormWindow& window)
-    : QWidget(&window.content()), client_(client), window_(window) {}
+    : QWidget(&window.content()), client_(client), window_(window) {
+  // paintEvent paints every pixel of the image's area, so Qt does not first fill the form's
+  // colour behind it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void ImageWidget::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
   setGeometry(left, top, width, height);
@@ -37,9 +52,6 @@ bool ImageWidget::shows(QPoint at) const {
 
 void ImageWidget::paintEvent(QPaintEvent* event) {
   const TBitmap& picture = client_.picture();
-  if (picture.Empty()) return;  // an empty picture shows the form behind it
-  // Only the exposed parts, each copied into the window system's pixel format: a press
-  // exposes a few lamps, the first frame the client area.
   const QRect whole(0, 0, picture.Width(), picture.Height());
   QPainter painter(this);
   // On a screen whose scale s is not 1, Qt hands in a mouse position rounded to the nearest
@@ -49,11 +61,31 @@ void ImageWidget::paintEvent(QPaintEvent* event) {
   // screen pixel more so that no centre falls on a boundary, makes both the same set.
   const double scale = devicePixelRatioF();
   const double shift = scale == 1.0 ? 0.0 : (1.0 - 1.0 / scale) / 2 + 1.0 / (64 * scale);
+  // The form's colour where the picture does not reach: all of an empty image, and on a screen
+  // whose scale is not 1 the edge that the shift uncovers.
+  const QRegion uncovered = shift == 0.0 ? event->region() - whole : event->region();
+  for (const QRect& part : uncovered) painter.fillRect(part, palette().window());
+  if (picture.Empty()) return;
+
+  // Only the exposed parts, each copied into the window system's pixel format: a press
+  // exposes a few lamps, the first frame the client area.
   painter.translate(-shift, -shift);
   for (const QRect& exposed : event->region()) {
     // One more column and row, which the shift pulls into the exposed area.
     const QRect area = (shift == 0.0 ? exposed : exposed.adjusted(0, 0, 1, 1)).intersected(whole);
-    if (!area.isEmpty()) painter.drawImage(area.topLeft(), rgb32_copy(picture, area));
+    if (area.isEmpty()) continue;
+    if (band_.width() < area.width()) {
+      band_ = QImage(area.width(), band_rows, QImage::Format_RGB32);
+      if (band_.isNull()) {  // no memory for it: the form's colour shows instead
+        painter.fillRect(exposed, palette().window());
+        continue;
+      }
+    }
+    for (int top = area.top(); top <= area.bottom(); top += band_rows) {
+      const QRect band(area.left(), top, area.width(), std::min(band_rows, area.bottom() + 1 - top));
+      copy_as_rgb32(picture, band, band_);
+      painter.drawImage(band.topLeft(), band_, QRect(QPoint(0, 0), band.size()));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // rectangles the core reports as changed, and hands Qt's mouse presses and releases to the
 // core with the image's client coordinates.
 
+#include <QImage>
 #include <QWidget>
 
 #include "platform/forms/backend.h"
@@ -38,6 +39,8 @@ class ImageWidget : public QWidget, public backend::ImageView {
 
   backend::ImageClient& client_;
   FormWindow& window_;
+  // The band of rows through which the picture is drawn (see paintEvent), kept for the next paint.
+  QImage band_;
 };
 
 }  // namespace platform::qt

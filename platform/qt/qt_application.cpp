@@ -221,6 +221,9 @@ void QtApplication::start() {
   if (!qt_default_messages) qt_default_messages = qInstallMessageHandler(handle_message);
   // The desktop entry that owns the window: Wayland's app id, which docks match to the entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(PANEL_DESKTOP_FILE_NAME));
+  // The program takes no text, so it needs no input method. Qt would otherwise load one as it
+  // starts: the compose plugin, or the one the environment names (IBus connects to its daemon).
+  qputenv("QT_IM_MODULE", "none");
   // Address space only: the allocation is never touched, and given back at once.
   if (!std::unique_ptr<char[]>(new (std::nothrow) char[qt_start_room])) throw EOutOfMemory();
   application_ = std::make_unique<QApplication>(argc_, argv_);

@@ -84,19 +84,16 @@ inline std::optional<TMouseButton> to_mouse_button(Qt::MouseButton button) {
   }
 }
 
-// The part `area` of a bitmap of 24 bits per pixel (the only format the core hands a backend;
-// `area` must lie inside it) as a picture in the window system's own pixel format, so that Qt
-// draws it with a plain copy: a conversion of its own would run on worker threads, which may
-// not be had when memory is short.
-inline QImage rgb32_copy(const TBitmap& bitmap, const QRect& area) {
-  QImage copy(area.size(), QImage::Format_RGB32);
-  if (copy.isNull()) return copy;  // no memory for it: the area stays unpainted
+// Copies the part `area` of a bitmap of 24 bits per pixel (the only format the core hands a
+// backend; `area` must lie inside it) into the top rows of `into`, which must have room for it,
+// in the window system's own pixel format: Qt then draws it with a plain copy, where a
+// conversion of its own would run on worker threads, which may not be had when memory is short.
+inline void copy_as_rgb32(const TBitmap& bitmap, const QRect& area, QImage& into) {
   for (int row = 0; row < area.height(); ++row) {
     const std::uint8_t* from = bitmap.ScanLine(area.top() + row) + 3 * static_cast<std::size_t>(area.left());
-    auto* to = reinterpret_cast<QRgb*>(copy.scanLine(row));
+    auto* to = reinterpret_cast<QRgb*>(into.scanLine(row));
     for (int x = 0; x < area.width(); ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
   }
-  return copy;
 }
 
 }  // namespace platform::qt

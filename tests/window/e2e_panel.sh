@@ -23,6 +23,8 @@ check_opened_window() {
   icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
   check "the window carries the 32 x 32 icon first" "${icons%%)*})" "Icon (32 x 32)"
   check "and larger renderings of it" "$([[ "$icons" == *"Icon (128 x 128)"* ]] && echo yes || echo "no: $icons")" "yes"
+  # The panel takes no text: no input method is loaded.
+  check "no input method loaded" "$(grep -c platforminputcontexts "/proc/$panel_pid/maps" || true)" "0"
   # Without a window manager there is no frame: the client area is the whole outer size.
   window_geometry "$window"
   check "window position" "$X,$Y" "192,158"

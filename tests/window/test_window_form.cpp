@@ -342,6 +342,15 @@ void WindowFormTest::start_marks_every_button_but_the_widest_six() {
   for (QPoint at : {centre(controls[4].button), centre(controls[120].button)}) QVERIFY(shown_at(at) == grey);
   for (QPoint at : {centre(controls[58].button), centre(controls[63].button), QPoint(3, 3), QPoint(1500, 1000)})
     QVERIFY2(shown_at(at) == pattern_at(at.x(), at.y()), qPrintable(QString("at %1,%2").arg(at.x()).arg(at.y())));
+  // The whole picture painted at once (in bands of rows) is the bitmap, pixel for pixel.
+  const QImage shown = image().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(shown.size(), QSize(picture_width, picture_height));
+  for (int y = 0; y < picture_height; ++y)
+    for (int x = 0; x < picture_width; ++x) {
+      const platform::rgb want = bitmap_at({x, y});
+      if (shown.pixel(x, y) != qRgb(want.red, want.green, want.blue))
+        QFAIL(qPrintable(QString("the picture differs at %1,%2").arg(x).arg(y)));
+    }
 }
 
 void WindowFormTest::mouse_events_reach_the_handlers_data() {
@@ -694,6 +703,9 @@ void WindowFormTest::broken_picture_gives_the_box_then_an_inert_window() {
   QCOMPARE(calls_.size(), std::size_t{4});
   QCOMPARE(controls.length(), 0);
   QCOMPARE(closer.seen.size(), std::size_t{1});
+  // The empty image shows the form's colour.
+  for (QPoint at : {QPoint(0, 0), QPoint(500, 110), QPoint(744, 899)})
+    QVERIFY(shown_at(at) == (platform::rgb{240, 240, 240}));
 }
 
 void WindowFormTest::exception_from_a_handler_is_shown_and_the_program_goes_on() {
