@@ -15,12 +15,6 @@
 
 namespace {
 
-// One pixel as the 0xAARRGGBB of platform::icon_image.
-std::uint32_t argb(const platform::rgba& pixel) {
-  return std::uint32_t{pixel.alpha} << 24 | std::uint32_t{pixel.red} << 16 | std::uint32_t{pixel.green} << 8 |
-         std::uint32_t{pixel.blue};
-}
-
 void write_source(std::ostream& out) {
   const platform::icon_picture drawing = panelview::main_icon.picture();
   out << "// The main icon's renderings at the larger sizes of a desktop icon theme, written by\n"
@@ -35,7 +29,7 @@ void write_source(std::ostream& out) {
     out << "\nconst std::uint32_t " << name << "[] = {";
     for (std::size_t i = 0; i < rendering.pixels.size(); ++i)
       out << (i % 8 == 0 ? "\n   " : "") << " 0x" << std::hex << std::setw(8) << std::setfill('0')
-          << argb(rendering.pixels[i]) << std::dec << ",";
+          << platform::argb(rendering.pixels[i]) << std::dec << ",";
     out << "\n};\n";
     table += "    {" + std::to_string(size) + ", " + name + "},\n";
   }

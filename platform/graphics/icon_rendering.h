@@ -27,6 +27,12 @@ struct rgba {
   friend bool operator==(const rgba&, const rgba&) = default;
 };
 
+// One pixel as a rendering made ahead holds it (icon_image): 0xAARRGGBB, not premultiplied.
+constexpr std::uint32_t argb(const rgba& pixel) {
+  return std::uint32_t{pixel.alpha} << 24 | std::uint32_t{pixel.red} << 16 | std::uint32_t{pixel.green} << 8 |
+         std::uint32_t{pixel.blue};
+}
+
 // An icon rendered at size x size pixels, rows top to bottom.
 struct icon_rendering {
   std::int32_t size = 0;

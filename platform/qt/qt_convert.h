@@ -49,12 +49,10 @@ inline QImage to_qimage(const icon_picture& icon) {
 // A rendering of the icon at a larger size.
 inline QImage to_qimage(const icon_rendering& rendering) {
   QImage image(rendering.size, rendering.size, QImage::Format_ARGB32);
+  // A QRgb is 0xAARRGGBB, as argb makes it.
   for (std::int32_t y = 0; y < rendering.size; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (std::int32_t x = 0; x < rendering.size; ++x) {
-      const rgba& pixel = rendering.at(x, y);
-      row[x] = qRgba(pixel.red, pixel.green, pixel.blue, pixel.alpha);
-    }
+    for (std::int32_t x = 0; x < rendering.size; ++x) row[x] = argb(rendering.at(x, y));
   }
   return image;
 }
