@@ -236,8 +236,7 @@ void QtApplication::start() {
     reserve_.reset(new (std::nothrow) char[window_system_reserve]);
     if (!reserve_) throw EOutOfMemory();
   } catch (...) {
-    if (bus_search_) bus_search_->wait();
-    bus_search_.reset();
+    end_bus_search();
     application_.reset();
     throw;
   }
@@ -261,11 +260,13 @@ void QtApplication::start_bus_search() {
 #endif
 }
 
+void QtApplication::end_bus_search() {
+  if (bus_search_) bus_search_->wait();
+  bus_search_.reset();
+}
+
 void QtApplication::start_accessibility() {
-  if (bus_search_) {
-    bus_search_->wait();
-    bus_search_.reset();
-  }
+  end_bus_search();
   // The first question to the accessibility bridge starts it; otherwise the first widget
   // with text would.
   (void)QAccessible::isActive();

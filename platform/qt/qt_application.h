@@ -22,8 +22,7 @@ class QtApplication final : public backend::Application {
   void run(backend::FormWindow& main) override;
   void stop() override {
     reserve_.reset();
-    if (bus_search_) bus_search_->wait();
-    bus_search_.reset();
+    end_bus_search();
     application_.reset();
   }
   void show_error_box(const std::string& title, const std::string& text) override;
@@ -40,6 +39,8 @@ class QtApplication final : public backend::Application {
  private:
   // Looks for the session bus on a thread of its own (bus_search_), while the start goes on.
   void start_bus_search();
+  // Waits for that search to end, if it runs.
+  void end_bus_search();
   // Waits for that search, then starts the accessibility bridge.
   void start_accessibility();
 
