@@ -18,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -125,45 +126,53 @@ constexpr std::size_t thread_headroom = 4 * 1024 * 1024;
 // of it means that some never will.
 constexpr int thread_start_limit_ms = 10000;
 
-// Whether a thread with the system's default stack (as Qt's D-Bus thread has) can be started
-// now, and `headroom` bytes be had besides.
-bool can_start_thread(std::size_t headroom) {
-  bool room = false;
-  try {
-    std::thread probe(
-        [&room, headroom] { room = std::unique_ptr<char[]>(new (std::nothrow) char[headroom]) != nullptr; });
-    probe.join();
-  } catch (const std::exception&) {  // the thread could not be created
-    return false;
+// A thread that does nothing, started to show that a thread with the system's default stack
+// (as Qt's D-Bus thread has) can be; joined when it goes. Once joined, its stack is kept by the
+// C library for the next thread of that size. Throws EOutOfMemory when it cannot be started.
+class probe_thread {
+ public:
+  probe_thread() try : thread_([] {}) {
+  } catch (const std::exception&) {
+    throw EOutOfMemory();
   }
-  return room;
-}
+  probe_thread(const probe_thread&) = delete;
+  probe_thread& operator=(const probe_thread&) = delete;
+  ~probe_thread() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
 
 // Starts every thread of Qt's global pool at once and keeps them from expiring, so that the
-// pool never has to start one later. A thread that did not start has lost the task it was
-// given, and the pool would wait for it when the program ends: then the program ends at once,
-// with the failure on standard output.
-void start_painting_threads() {
+// pool never has to start one later. Returns what counts the threads that have started, for
+// await_painting_threads.
+std::shared_ptr<QSemaphore> start_painting_threads() {
   QThreadPool& pool = *QThreadPool::globalInstance();
   pool.setStackSize(painting_thread_stack);
   pool.setExpiryTimeout(-1);
   const int count = pool.maxThreadCount();
-  // Shared with the tasks: a task may still be inside the semaphore when this function has
-  // seen it released and returned.
+  // Shared with the tasks: a task may still be inside a semaphore when the start has gone on.
   struct rendezvous {
     QSemaphore started;
-    QSemaphore finish;
+    QSemaphore go;
   };
   const auto meeting = std::make_shared<rendezvous>();
-  // Each task holds its thread until all have started, so that each gets a thread of its own.
+  // Each task holds its thread until the last one has been handed to the pool, so that no
+  // thread is idle for the next task to take: each gets a thread of its own.
   for (int i = 0; i < count; ++i)
     pool.start([meeting] {
       meeting->started.release();
-      meeting->finish.acquire();
+      meeting->go.acquire();
     });
-  const bool all_started = meeting->started.tryAcquire(count, thread_start_limit_ms);
-  meeting->finish.release(count);
-  if (all_started) return;
+  meeting->go.release(count);
+  return {meeting, &meeting->started};
+}
+
+// Waits until every thread that start_painting_threads started runs. A thread that did not
+// start has lost the task it was given, and the pool would wait for it when the program ends:
+// then the program ends at once, with the failure on standard output.
+void await_painting_threads(QSemaphore& started) {
+  if (started.tryAcquire(QThreadPool::globalInstance()->maxThreadCount(), thread_start_limit_ms)) return;
   std::cout << error_box_text(EOutOfMemory().Message()) << std::endl;
   std::_Exit(1);
 }
@@ -184,15 +193,24 @@ void start_qt_threads() {
   pool.setMaxThreadCount(std::min(pool.maxThreadCount(), painting_threads));
   const auto pool_stacks =
       static_cast<std::size_t>(pool.maxThreadCount()) * static_cast<std::size_t>(painting_thread_stack);
-  if (!can_start_thread(pool_stacks + thread_headroom)) throw EOutOfMemory();
+  // The room for the threads: a thread with the default stack, and the pool's stacks with
+  // what the threads allocate first besides.
+  std::optional<probe_thread> probe;
+  probe.emplace();
+  if (!std::unique_ptr<char[]>(new (std::nothrow) char[pool_stacks + thread_headroom])) throw EOutOfMemory();
+  // Started before the probe is joined and waited for last, the pool's threads come up while
+  // the probe ends and Qt's D-Bus thread starts.
+  const std::shared_ptr<QSemaphore> painting_started = start_painting_threads();
+  probe.reset();
 #endif
 #if PANEL_QT_DBUS
   // Asking for a named connection makes Qt's D-Bus thread, which the accessibility bridge
   // needs, now, while there is room for it (the check above), before the start takes more.
+  // It takes over the probe's stack, which the C library kept.
   (void)QDBusConnection(QStringLiteral("panelview"));
 #endif
 #if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
-  start_painting_threads();
+  await_painting_threads(*painting_started);
 #endif
 }
 
