@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/exception.h"
+#include "platform/os/pages.h"
 
 namespace platform {
 
@@ -79,6 +80,10 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   const std::size_t stride = row_bytes(width_, pf24bit);
   const auto width = static_cast<std::size_t>(width_);
   pixels_.resize(stride * static_cast<std::size_t>(height_));
+  // Beyond the indices every byte is written below: its pages get their memory in one call
+  // rather than a fault each (some 800 for the panel's picture).
+  const std::size_t index_bytes = index_stride * static_cast<std::size_t>(height_);
+  os::prepare_for_writing(pixels_.data() + index_bytes, pixels_.size() - index_bytes);
   for (std::int32_t y = height_ - 1; y >= 0; --y) {
     const std::uint8_t* source = pixels_.data() + static_cast<std::size_t>(y) * index_stride;
     std::uint8_t* target = pixels_.data() + static_cast<std::size_t>(y) * stride;
