@@ -67,6 +67,12 @@ void FormWindow::watch(backend::scroll_bar which) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose) {
+    // The expose paints the first frame; the icon follows it.
+    watched->removeEventFilter(this);
+    QMetaObject::invokeMethod(this, &FormWindow::take_whole_icon, Qt::QueuedConnection);
+    return false;
+  }
   for (const backend::scroll_bar which : {backend::scroll_bar::horizontal, backend::scroll_bar::vertical}) {
     if (watched != &bar(which)) continue;
     if (event->type() == QEvent::MouseButtonPress) activity(which).held = true;
@@ -138,12 +144,27 @@ void FormWindow::frame_changed() {
 }
 
 void FormWindow::show() {
-  // Set once, before the window is made: Qt's X11 plugin sends an icon to the display server
-  // whenever it is set, and once more for the application's icon when it makes the window.
-  const QIcon& icon = qt_application().window_icon();
+  // Qt's X11 plugin sends the icon to the display server whenever it is set (and would send the
+  // application's too, when it makes the window), and waits as the server takes it in. Every
+  // size, 357 KB, held the first frame back by a millisecond, so the window is made with the
+  // small sizes, which title bars and task bars show, and takes the rest once its first frame
+  // is on the screen.
+  QtApplication& application = qt_application();
+  const bool made = windowHandle() != nullptr;
+  const QIcon& icon = made ? application.window_icon() : application.first_window_icon();
   if (icon.cacheKey() != windowIcon().cacheKey()) setWindowIcon(icon);
+  if (!made) {
+    // Made now, so that the expose is watched even where it comes while the window is shown.
+    create();
+    windowHandle()->installEventFilter(this);
+  }
   QScrollArea::show();
   frame_changed();
+}
+
+void FormWindow::take_whole_icon() {
+  const QIcon& icon = qt_application().window_icon();
+  if (icon.cacheKey() != windowIcon().cacheKey()) setWindowIcon(icon);
 }
 
 void FormWindow::set_color(TColor color) {

@@ -45,7 +45,7 @@ class FormWindow : public QScrollArea, public backend::FormWindow {
 
  protected:
   bool event(QEvent* event) override;
-  // Notes whether a mouse button is held on a scroll bar.
+  // Notes whether a mouse button is held on a scroll bar, and when the window is first exposed.
   bool eventFilter(QObject* watched, QEvent* event) override;
   // A bar's value has changed: the core learns what changed it, and places the content.
   void scrollContentsBy(int dx, int dy) override;
@@ -62,6 +62,8 @@ class FormWindow : public QScrollArea, public backend::FormWindow {
   void watch(backend::scroll_bar which);
   void report_value(backend::scroll_bar which);
   void apply_outer_geometry();
+  // The icon at every size, for a window made with the small ones.
+  void take_whole_icon();
 
   backend::WindowClient& client_;
   QWidget* content_;

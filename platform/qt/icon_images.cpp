@@ -24,11 +24,11 @@ QImage made_ahead(const icon_picture& icon, std::int32_t size) {
 
 }  // namespace
 
-std::vector<QImage> icon_images(const icon_picture& icon) {
+std::vector<QImage> icon_images(const icon_picture& icon, std::int32_t largest) {
   std::vector<QImage> images;
   images.push_back(to_qimage(icon));
   for (const std::int32_t size : icon_theme_sizes) {
-    if (size <= icon.width) continue;
+    if (size <= icon.width || size > largest) continue;
     QImage image = made_ahead(icon, size);
     images.push_back(image.isNull() ? to_qimage(render_icon(icon, size)) : std::move(image));
   }

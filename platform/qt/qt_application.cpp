@@ -319,19 +319,33 @@ rect QtApplication::work_area(const rect& outer) const {
 void QtApplication::set_icon(const icon_picture& icon) {
   icon_picture_ = icon;
   icon_.reset();
+  first_icon_.reset();
   if (!application_) return;
   // Windows on the screen take the new icon now, the others when they are shown.
   for (QWidget* window : QApplication::topLevelWidgets())
     if (qobject_cast<FormWindow*>(window) && window->isVisible()) window->setWindowIcon(window_icon());
 }
 
+namespace {
+
+QIcon to_qicon(const std::optional<icon_picture>& picture, std::int32_t largest) {
+  QIcon icon;
+  if (picture)
+    for (QImage& image : icon_images(*picture, largest))
+      icon.addPixmap(QPixmap::fromImage(std::move(image), Qt::NoFormatConversion));
+  return icon;
+}
+
+}  // namespace
+
 const QIcon& QtApplication::window_icon() {
-  if (icon_) return *icon_;
-  icon_.emplace();
-  if (icon_picture_)
-    for (QImage& image : icon_images(*icon_picture_))
-      icon_->addPixmap(QPixmap::fromImage(std::move(image), Qt::NoFormatConversion));
+  if (!icon_) icon_ = to_qicon(icon_picture_, largest_icon_size);
   return *icon_;
+}
+
+const QIcon& QtApplication::first_window_icon() {
+  if (!first_icon_) first_icon_ = to_qicon(icon_picture_, first_icon_size);
+  return *first_icon_;
 }
 
 }  // namespace qt

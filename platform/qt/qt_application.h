@@ -31,6 +31,10 @@ class QtApplication final : public backend::Application {
   // The icon of every window and the error box, null when the program has none; made on the
   // first call after set_icon, which needs the application.
   const QIcon& window_icon();
+  // The same at the sizes up to first_icon_size only, which a window is made with (see
+  // FormWindow::show).
+  const QIcon& first_window_icon();
+  static constexpr std::int32_t first_icon_size = 64;
   // Qt sizes windows in pixels of 96 dpi and scales them for the screen itself.
   int screen_dpi() const override { return 96; }
   // The available geometry of the screen under the middle of `outer`, else the main screen's.
@@ -55,7 +59,8 @@ class QtApplication final : public backend::Application {
   std::unique_ptr<char[]> reserve_;
   std::unique_ptr<QThread> bus_search_;
   std::optional<icon_picture> icon_picture_;
-  std::optional<QIcon> icon_;  // made from icon_picture_ when a window first needs it
+  std::optional<QIcon> icon_;        // made from icon_picture_ when a window first needs it
+  std::optional<QIcon> first_icon_;  // likewise
 };
 
 // The one application of the Qt backend.

@@ -272,12 +272,18 @@ void WindowFormTest::the_window_shows_the_icon_at_every_size() {
   const platform::icon_picture drawing = panelview::main_icon.picture();
   platform::Application->SetIcon(drawing);
   create_form(good_picture_);
-  show_form();
-  const QIcon icon = window().windowIcon();
   QList<QSize> expected{QSize(drawing.width, drawing.height)};
   for (const std::int32_t size : platform::icon_theme_sizes)
     if (size > drawing.width) expected.append(QSize(size, size));
-  QCOMPARE(icon.availableSizes(), expected);
+  // The window is made with the sizes up to 64 pixels, which title bars and task bars show, and
+  // takes the larger ones once its first frame is on the screen.
+  Form1->Show();
+  QList<QSize> first = expected;
+  first.removeIf([](const QSize& size) { return size.width() > 64; });
+  QCOMPARE(window().windowIcon().availableSizes(), first);
+  QVERIFY(QTest::qWaitForWindowExposed(&window()));
+  QTRY_COMPARE(window().windowIcon().availableSizes(), expected);
+  const QIcon icon = window().windowIcon();
   // The window's own icon only: one of the application would be sent to the display server
   // once more when the window is made.
   QVERIFY(QApplication::windowIcon().isNull());
@@ -308,8 +314,8 @@ void WindowFormTest::renderings_made_ahead_are_shown_as_they_are() {
   platform::Application->SetIcon(icon);
   create_form(good_picture_);
   show_form();
+  QTRY_COMPARE(window().windowIcon().availableSizes().size(), 5);
   const QIcon window_icon = window().windowIcon();
-  QCOMPARE(window_icon.availableSizes().size(), 5);
   const QImage shown = window_icon.pixmap(QSize(64, 64)).toImage();
   QCOMPARE(shown.format(), QImage::Format_ARGB32);
   // Not even copied: the window system's image is the data the program made.
