@@ -70,7 +70,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose) {
     // The expose paints the first frame; the icon follows it.
     watched->removeEventFilter(this);
-    QMetaObject::invokeMethod(this, &FormWindow::take_whole_icon, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { take_icon(qt_application().window_icon()); }, Qt::QueuedConnection);
     return false;
   }
   for (const backend::scroll_bar which : {backend::scroll_bar::horizontal, backend::scroll_bar::vertical}) {
@@ -151,8 +152,7 @@ void FormWindow::show() {
   // is on the screen.
   QtApplication& application = qt_application();
   const bool made = windowHandle() != nullptr;
-  const QIcon& icon = made ? application.window_icon() : application.first_window_icon();
-  if (icon.cacheKey() != windowIcon().cacheKey()) setWindowIcon(icon);
+  take_icon(made ? application.window_icon() : application.first_window_icon());
   if (!made) {
     // Made now, so that the expose is watched even where it comes while the window is shown.
     create();
@@ -162,8 +162,7 @@ void FormWindow::show() {
   frame_changed();
 }
 
-void FormWindow::take_whole_icon() {
-  const QIcon& icon = qt_application().window_icon();
+void FormWindow::take_icon(const QIcon& icon) {
   if (icon.cacheKey() != windowIcon().cacheKey()) setWindowIcon(icon);
 }
 

@@ -62,8 +62,8 @@ class FormWindow : public QScrollArea, public backend::FormWindow {
   void watch(backend::scroll_bar which);
   void report_value(backend::scroll_bar which);
   void apply_outer_geometry();
-  // The icon at every size, for a window made with the small ones.
-  void take_whole_icon();
+  // Sets `icon` unless the window has it already: Qt sends it to the display server each time.
+  void take_icon(const QIcon& icon);
 
   backend::WindowClient& client_;
   QWidget* content_;

@@ -55,8 +55,9 @@ TEST(PosixPages, WritingPreparedPagesTakesNoFaults) {
   const long taken = minor_faults() - faults;
   ::munmap(mapped, pages * page);
   if (!kernel_can) GTEST_SKIP() << "this kernel gives pages their memory only as they are written";
-  // A few for the test's own stack and the counting itself, never one a page.
-  EXPECT_LT(taken, 16);
+  // Far fewer than one a page: a few for the counting itself and, under AddressSanitizer, one
+  // for the shadow of every eight pages.
+  EXPECT_LT(taken, static_cast<long>(pages / 4));
 }
 
 }  // namespace
