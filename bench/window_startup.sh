@@ -9,8 +9,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PANEL_BUILD_DIR:-$root/build}
-# 61 pairs: a single pair's ratio varies by several per cent on a busy machine, their median far less.
-rounds=${ROUNDS:-61}
+# 201 pairs, some 20 s for each: one pair's ratio varies by several per cent on this kind of
+# machine, and the median of 61 still moved by 2 to 3 per cent from run to run.
+rounds=${ROUNDS:-201}
 for file in bin/panelview bin/HC-2.bmp bench/window_reference_panel bench/window_startup_watch; do
   [[ -e "$build/$file" ]] || { echo "window_startup: $build/$file is missing; build first"; exit 1; }
 done
