@@ -1,7 +1,7 @@
 #pragma once
-// The operating system's memory pages, as the picture code needs them: a buffer about to be written
-// whole can have its pages given memory in one call rather than one page fault at a time. One
-// source file per system (posix_pages.cpp, win32_pages.cpp).
+// The operating system's memory pages, as the picture code needs them: a buffer about to be
+// written whole can have its pages given memory in one call rather than one page fault at a
+// time. One source file per system (posix_pages.cpp, win32_pages.cpp).
 
 #include <cstddef>
 
