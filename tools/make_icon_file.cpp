@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/win32/icon_file/icon_file.h"
+#include "tools/icon_file.h"
 #include PANEL_ICON_HEADER
 
 int main(int argc, char** argv) {

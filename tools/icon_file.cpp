@@ -3,7 +3,7 @@
 // rows as BGRA from the bottom up, and the 1-bit mask rows (1 = transparent) padded to 32
 // bits, also from the bottom.
 
-#include "platform/win32/icon_file/icon_file.h"
+#include "tools/icon_file.h"
 
 #include <stdexcept>
 
