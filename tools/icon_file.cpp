@@ -9,7 +9,10 @@
 
 #include "tools/png_writer.h"
 
-namespace platform::win32 {
+namespace icon_file {
+
+using platform::icon_rendering;
+using platform::rgba;
 
 namespace {
 
@@ -56,9 +59,9 @@ void append_bitmap(std::vector<std::uint8_t>& bytes, const icon_rendering& image
   }
 }
 
-// One image's bytes as the file stores them: a PNG file from icon_file_png_from_size up, else a bitmap.
+// One image's bytes as the file stores them: a PNG file from png_from_size up, else a bitmap.
 std::vector<std::uint8_t> image_bytes(const icon_rendering& image) {
-  if (image.size >= icon_file_png_from_size) return png_writer::encode(image.size, image.size, image.pixels);
+  if (image.size >= png_from_size) return png_writer::encode(image.size, image.size, image.pixels);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(bitmap_size(image));
   append_bitmap(bytes, image);
@@ -67,7 +70,7 @@ std::vector<std::uint8_t> image_bytes(const icon_rendering& image) {
 
 }  // namespace
 
-std::vector<std::uint8_t> icon_file_bytes(std::span<const icon_rendering> images) {
+std::vector<std::uint8_t> encode(std::span<const icon_rendering> images) {
   std::vector<std::vector<std::uint8_t>> stored;
   for (const icon_rendering& image : images) {
     if (image.size < 1 || image.size > 256) throw std::invalid_argument("an icon image must be 1 to 256 pixels a side");
@@ -94,4 +97,4 @@ std::vector<std::uint8_t> icon_file_bytes(std::span<const icon_rendering> images
   return bytes;
 }
 
-}  // namespace platform::win32
+}  // namespace icon_file

@@ -10,17 +10,17 @@
 
 #include "platform/graphics/icon_rendering.h"
 
-namespace platform::win32 {
+namespace icon_file {
 
 // The sizes that Windows asks a program's icon for, from the small one of a title bar at
 // 100 % to the large one of a folder view.
-inline constexpr std::int32_t icon_file_sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+inline constexpr std::int32_t sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
 
 // Images this large and larger are stored as PNG.
-inline constexpr std::int32_t icon_file_png_from_size = 256;
+inline constexpr std::int32_t png_from_size = 256;
 
 // The bytes of an icon file holding `images`, each at most 256 pixels a side, in the order
 // given. Fully see-through pixels are transparent in the bitmaps' masks too.
-std::vector<std::uint8_t> icon_file_bytes(std::span<const icon_rendering> images);
+std::vector<std::uint8_t> encode(std::span<const platform::icon_rendering> images);
 
-}  // namespace platform::win32
+}  // namespace icon_file

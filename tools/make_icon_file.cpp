@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include "tools/icon_file.h"
@@ -17,9 +18,9 @@ int main(int argc, char** argv) {
   }
   try {
     std::vector<platform::icon_rendering> images;
-    for (const std::int32_t size : platform::win32::icon_file_sizes)
+    for (const std::int32_t size : icon_file::sizes)
       images.push_back(platform::render_icon(PANEL_ICON.picture(), size));
-    const std::vector<std::uint8_t> bytes = platform::win32::icon_file_bytes(images);
+    const std::vector<std::uint8_t> bytes = icon_file::encode(images);
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file.flush()) throw std::runtime_error("cannot write the icon file");
