@@ -7,10 +7,10 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QThread>
 
 #include "platform/forms/backend.h"
 #include "platform/qt/destroyed_window_watch.h"
+#include "platform/qt/start_guards.h"
 
 namespace platform::qt {
 
@@ -22,7 +22,7 @@ class QtApplication final : public backend::Application {
   void run(backend::FormWindow& main) override;
   void stop() override {
     reserve_.reset();
-    end_bus_search();
+    bus_search_.end();
     application_.reset();
   }
   void show_error_box(const std::string& title, const std::string& text) override;
@@ -41,13 +41,6 @@ class QtApplication final : public backend::Application {
   rect work_area(const rect& outer) const override;
 
  private:
-  // Looks for the session bus on a thread of its own (bus_search_), while the start goes on.
-  void start_bus_search();
-  // Waits for that search to end, if it runs.
-  void end_bus_search();
-  // Waits for that search, then starts the accessibility bridge.
-  void start_accessibility();
-
   // QApplication keeps a reference to its argument count and vector.
   int argc_ = 1;
   std::string program_;
@@ -57,7 +50,7 @@ class QtApplication final : public backend::Application {
   // Address space held back from start until the window system needs it: when the window is
   // shown, or when the error box must tell that memory ran out.
   std::unique_ptr<char[]> reserve_;
-  std::unique_ptr<QThread> bus_search_;
+  bus_search bus_search_;
   std::optional<icon_picture> icon_picture_;
   std::optional<QIcon> icon_;        // made from icon_picture_ when a window first needs it
   std::optional<QIcon> first_icon_;  // likewise

@@ -1,0 +1,224 @@
+// What the Qt backend does while it starts to survive low limits (see start_guards.h).
+
+#include "platform/qt/start_guards.h"
+
+#include <QAccessible>
+#if PANEL_QT_DBUS
+#include <QDBusConnection>
+#endif
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/core/exception.h"
+#include "platform/forms/forms.h"
+#include "platform/os/process_settings.h"
+
+namespace platform::qt {
+
+namespace {
+
+// The soft limit on open files that the program raises a lower one to, where the hard limit
+// allows: what most systems give a program anyway.
+constexpr std::uint64_t wanted_open_files = 1024;
+
+// The open files that the window system needs at the least: the display's and the bus's
+// connections, fontconfig's files, the picture and what the program inherits, with room to
+// spare, and an event notifier for each thread of Qt's pool. With fewer, GLib aborts, or the
+// window waits forever for a thread that could not make its event loop. (On Qt 6.4 a running
+// window holds 24 descriptors on a machine with 15 cores.)
+std::uint64_t needed_open_files() { return 64 + static_cast<std::uint64_t>(QThread::idealThreadCount()); }
+
+// Short of address space (ulimit -v), Qt and the C library fail in ways that the program
+// cannot catch: a wait without a time limit for a thread that never started, a crash or an
+// abort on an allocation that failed. The measures below, and the one malloc arena that the
+// process settings ask for (platform/os/posix_process_settings.cpp), keep the program out
+// of them. The memory-limit test (tests/window/memory_limits.sh, its limits in
+// tests/window/CMakeLists.txt) runs the program at a list of limits and checks that each run
+// ends with a working window, the error box or a line on standard output, never in a hang or a
+// crash. Some of those limits are where the program hung, crashed or aborted while one measure
+// was missing, found on Qt 6.4 on a machine with 15 cores; the thread pool's size follows the
+// number of cores, so on another machine those places move, and the test there shows that the
+// program survives its limits, not that each measure is needed.
+
+// The room that the program's own allocations at start (the picture, its conversion) must
+// leave to the window system, which does not survive running out: Qt's X11 plugin writes a
+// window's icon into memory it did not check it got, a backing store that cannot be had
+// crashes Qt, and Qt's D-Bus thread, which the first widget with text starts, is waited for
+// forever when it cannot be created. It is held from start until the window or the error box
+// is shown, and only as address space: it is never touched. (Measured on Qt 6.4 on X11; no
+// Qt 6 is known to need less.)
+constexpr std::size_t window_system_reserve = 16 * 1024 * 1024;
+
+// The address space that making the QApplication takes: the platform plugin and its
+// libraries, the display connection, GLib's main context. Short of it, GLib aborts inside
+// Qt's start, or Qt waits without end, so the program checks for it first. (Qt 6.4 on X11
+// takes 15 MiB; the rest is margin, for a platform theme's plugin among others.)
+constexpr std::size_t qt_start_room = 24 * 1024 * 1024;
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+// Qt 6.4 (as every Qt 6 before 6.6) hands the raster painter's fills of more than about a
+// hundred rows and the conversion of large images to its global thread pool, which starts a
+// thread the first time it needs one and then waits for it without a time limit. When the
+// thread cannot be started, the wait never ends: a window that never paints, a program that
+// never ends once its window is closed. So the program starts all of the pool's threads while
+// it starts, keeps them for its whole run, and stops with an error instead when they cannot be
+// had. (From Qt 6.6 on, the painter has a pool of its own, which this does not reach.)
+
+// The pool's threads run only Qt's painting kernels, which need little stack: a small one
+// keeps the address space that the threads take small.
+constexpr qsizetype painting_thread_stack = 512 * 1024;
+// How many threads the pool keeps, at most: Qt makes it as many as there are processors the
+// program may run on, but its fills and conversions are bound by memory, not by the
+// processors. One thread fills a full-HD area about as fast as fifteen do (0.16 against
+// 0.15 ms on a 15-core machine), while every thread started at start-up costs time and
+// address space, more on a machine with more cores.
+constexpr int painting_threads = 2;
+// What must still be free, besides the stacks of the pool's threads, after a thread with the
+// system's default stack has started: what the new threads allocate first (an event loop
+// each), with a wide margin.
+constexpr std::size_t thread_headroom = 4 * 1024 * 1024;
+// How long the pool's threads may take to start; they start in milliseconds, so running out
+// of it means that some never will.
+constexpr int thread_start_limit_ms = 10000;
+
+// A thread that does nothing, started to show that a thread with the system's default stack
+// (as Qt's D-Bus thread has) can be; joined when it goes. Once joined, its stack is kept by the
+// C library for the next thread of that size. Throws EOutOfMemory when it cannot be started.
+class probe_thread {
+ public:
+  probe_thread() try : thread_([] {}) {
+  } catch (const std::exception&) {
+    throw EOutOfMemory();
+  }
+  probe_thread(const probe_thread&) = delete;
+  probe_thread& operator=(const probe_thread&) = delete;
+  ~probe_thread() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+// Starts every thread of Qt's global pool at once and keeps them from expiring, so that the
+// pool never has to start one later. Returns what counts the threads that have started, for
+// await_painting_threads.
+std::shared_ptr<QSemaphore> start_painting_threads() {
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  pool.setStackSize(painting_thread_stack);
+  pool.setExpiryTimeout(-1);
+  const int count = pool.maxThreadCount();
+  // Shared with the tasks: a task may still be inside a semaphore when the start has gone on.
+  struct rendezvous {
+    QSemaphore started;
+    QSemaphore go;
+  };
+  const auto meeting = std::make_shared<rendezvous>();
+  // Each task holds its thread until the last one has been handed to the pool, so that no
+  // thread is idle for the next task to take: each gets a thread of its own.
+  for (int i = 0; i < count; ++i)
+    pool.start([meeting] {
+      meeting->started.release();
+      meeting->go.acquire();
+    });
+  meeting->go.release(count);
+  return {meeting, &meeting->started};
+}
+
+// Waits until every thread that start_painting_threads started runs. A thread that did not
+// start has lost the task it was given, and the pool would wait for it when the program ends:
+// then the program ends at once, with the failure on standard output.
+void await_painting_threads(QSemaphore& started) {
+  if (started.tryAcquire(QThreadPool::globalInstance()->maxThreadCount(), thread_start_limit_ms)) return;
+  std::cout << error_box_text(EOutOfMemory().Message()) << std::endl;
+  std::_Exit(1);
+}
+#endif
+
+#if PANEL_QT_DBUS
+// The stack of the thread that looks for the session bus: it only waits for Qt's D-Bus thread.
+constexpr qsizetype bus_search_stack = 256 * 1024;
+#endif
+
+}  // namespace
+
+void ensure_open_files() {
+  const std::uint64_t limit = os::raise_open_file_limit(wanted_open_files);
+  const std::uint64_t needed = needed_open_files();
+  if (limit < needed)
+    throw Exception("The limit on open files (" + std::to_string(limit) + ") is too low for the window system, " +
+                    "which needs " + std::to_string(needed) + " (ulimit -n)");
+}
+
+void ensure_qt_start_room() {
+  // Address space only: the allocation is never touched, and given back at once.
+  if (!std::unique_ptr<char[]>(new (std::nothrow) char[qt_start_room])) throw EOutOfMemory();
+}
+
+void start_qt_threads() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  // Lowered before the threads start: the pool starts a thread for a task whenever it has
+  // fewer than its maximum, so all of them are started below.
+  pool.setMaxThreadCount(std::min(pool.maxThreadCount(), painting_threads));
+  const auto pool_stacks =
+      static_cast<std::size_t>(pool.maxThreadCount()) * static_cast<std::size_t>(painting_thread_stack);
+  // The room for the threads: a thread with the default stack, and the pool's stacks with
+  // what the threads allocate first besides.
+  std::optional<probe_thread> probe;
+  probe.emplace();
+  if (!std::unique_ptr<char[]>(new (std::nothrow) char[pool_stacks + thread_headroom])) throw EOutOfMemory();
+  // Started before the probe is joined and waited for last, the pool's threads come up while
+  // the probe ends and Qt's D-Bus thread starts.
+  const std::shared_ptr<QSemaphore> painting_started = start_painting_threads();
+  probe.reset();
+#endif
+#if PANEL_QT_DBUS
+  // Asking for a named connection makes Qt's D-Bus thread, which the accessibility bridge
+  // needs, now, while there is room for it (the check above), before the start takes more.
+  // It takes over the probe's stack, which the C library kept.
+  (void)QDBusConnection(QStringLiteral("panelview"));
+#endif
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+  await_painting_threads(*painting_started);
+#endif
+}
+
+std::unique_ptr<char[]> hold_window_system_reserve() {
+  std::unique_ptr<char[]> reserve(new (std::nothrow) char[window_system_reserve]);
+  if (!reserve) throw EOutOfMemory();
+  return reserve;
+}
+
+void bus_search::start() {
+#if PANEL_QT_DBUS
+  // The accessibility bridge connects to the session bus when it starts, and the program
+  // waits for that: where no bus is known, D-Bus looks for one by starting a helper, which
+  // forks the process. Looked for on a thread of its own, the bus is found while the picture
+  // loads; the bridge then finds the connection made. When the thread cannot start, the
+  // bridge looks for the bus itself.
+  thread_.reset(QThread::create([] { (void)QDBusConnection::sessionBus(); }));
+  thread_->setStackSize(bus_search_stack);
+  thread_->start();
+#endif
+}
+
+void bus_search::end() {
+  if (thread_) thread_->wait();
+  thread_.reset();
+}
+
+void start_accessibility(bus_search& search) {
+  search.end();
+  // The first question to the accessibility bridge starts it; otherwise the first widget
+  // with text would.
+  (void)QAccessible::isActive();
+}
+
+}  // namespace platform::qt
