@@ -58,6 +58,8 @@ QtApplication& qt_application() {
 
 void QtApplication::start() {
   if (application_) return;
+  // The guards against low limits on open files and address space (start_guards.h) come in
+  // an order that matters; docs/qt_start.md says why.
   os::apply_process_settings();  // before any thread starts
   ensure_open_files();
   // Qt reads options from the command line; the program's own is not handed on.

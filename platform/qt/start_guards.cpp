@@ -1,4 +1,10 @@
-// What the Qt backend does while it starts to survive low limits (see start_guards.h).
+// What the Qt backend does while it starts to survive low limits (see start_guards.h). Short of
+// address space (ulimit -v), Qt and the C library fail in ways that the program cannot catch: a
+// wait without a time limit for a thread that never started, a crash or an abort on an
+// allocation that failed. The measures below, and the one malloc arena that the process
+// settings ask for (platform/os/posix_process_settings.cpp), keep the program out of them;
+// docs/qt_start.md gives what was measured for each and how tests/window/memory_limits.sh
+// checks them.
 
 #include "platform/qt/start_guards.h"
 
@@ -32,54 +38,31 @@ constexpr std::uint64_t wanted_open_files = 1024;
 // The open files that the window system needs at the least: the display's and the bus's
 // connections, fontconfig's files, the picture and what the program inherits, with room to
 // spare, and an event notifier for each thread of Qt's pool. With fewer, GLib aborts, or the
-// window waits forever for a thread that could not make its event loop. (On Qt 6.4 a running
-// window holds 24 descriptors on a machine with 15 cores.)
+// window waits forever for a thread that could not make its event loop.
 std::uint64_t needed_open_files() { return 64 + static_cast<std::uint64_t>(QThread::idealThreadCount()); }
 
-// Short of address space (ulimit -v), Qt and the C library fail in ways that the program
-// cannot catch: a wait without a time limit for a thread that never started, a crash or an
-// abort on an allocation that failed. The measures below, and the one malloc arena that the
-// process settings ask for (platform/os/posix_process_settings.cpp), keep the program out
-// of them. The memory-limit test (tests/window/memory_limits.sh, its limits in
-// tests/window/CMakeLists.txt) runs the program at a list of limits and checks that each run
-// ends with a working window, the error box or a line on standard output, never in a hang or a
-// crash. Some of those limits are where the program hung, crashed or aborted while one measure
-// was missing, found on Qt 6.4 on a machine with 15 cores; the thread pool's size follows the
-// number of cores, so on another machine those places move, and the test there shows that the
-// program survives its limits, not that each measure is needed.
-
 // The room that the program's own allocations at start (the picture, its conversion) must
-// leave to the window system, which does not survive running out: Qt's X11 plugin writes a
-// window's icon into memory it did not check it got, a backing store that cannot be had
-// crashes Qt, and Qt's D-Bus thread, which the first widget with text starts, is waited for
-// forever when it cannot be created. It is held from start until the window or the error box
-// is shown, and only as address space: it is never touched. (Measured on Qt 6.4 on X11; no
-// Qt 6 is known to need less.)
+// leave to the window system, which does not survive running out (docs/qt_start.md). It is
+// held from start until the window or the error box is shown, as address space only.
 constexpr std::size_t window_system_reserve = 16 * 1024 * 1024;
 
-// The address space that making the QApplication takes: the platform plugin and its
-// libraries, the display connection, GLib's main context. Short of it, GLib aborts inside
-// Qt's start, or Qt waits without end, so the program checks for it first. (Qt 6.4 on X11
-// takes 15 MiB; the rest is margin, for a platform theme's plugin among others.)
+// The address space that making the QApplication takes, with a margin (docs/qt_start.md).
+// Short of it, GLib aborts inside Qt's start, or Qt waits without end.
 constexpr std::size_t qt_start_room = 24 * 1024 * 1024;
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
-// Qt 6.4 (as every Qt 6 before 6.6) hands the raster painter's fills of more than about a
-// hundred rows and the conversion of large images to its global thread pool, which starts a
-// thread the first time it needs one and then waits for it without a time limit. When the
-// thread cannot be started, the wait never ends: a window that never paints, a program that
-// never ends once its window is closed. So the program starts all of the pool's threads while
-// it starts, keeps them for its whole run, and stops with an error instead when they cannot be
-// had. (From Qt 6.6 on, the painter has a pool of its own, which this does not reach.)
+// Before Qt 6.6 the raster painter hands large fills and image conversions to Qt's global
+// thread pool, which waits without a time limit for a thread it could not start: a window that
+// never paints, a program that never ends. So the program starts the pool's threads while it
+// starts, keeps them, and stops with an error when they cannot be had (docs/qt_start.md). From
+// Qt 6.6 on, the painter has a pool of its own, which this does not reach.
 
 // The pool's threads run only Qt's painting kernels, which need little stack: a small one
 // keeps the address space that the threads take small.
 constexpr qsizetype painting_thread_stack = 512 * 1024;
-// How many threads the pool keeps, at most: Qt makes it as many as there are processors the
-// program may run on, but its fills and conversions are bound by memory, not by the
-// processors. One thread fills a full-HD area about as fast as fifteen do (0.16 against
-// 0.15 ms on a 15-core machine), while every thread started at start-up costs time and
-// address space, more on a machine with more cores.
+// How many threads the pool keeps, at most, instead of one per processor: its fills and
+// conversions are bound by memory, not by the processors, and every thread started at
+// start-up costs time and address space (docs/qt_start.md).
 constexpr int painting_threads = 2;
 // What must still be free, besides the stacks of the pool's threads, after a thread with the
 // system's default stack has started: what the new threads allocate first (an event loop

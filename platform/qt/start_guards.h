@@ -3,7 +3,8 @@
 // files and on address space, where Qt and the C library would otherwise hang, crash or abort:
 // it raises the limit on open files, checks that Qt has room to start, starts Qt's threads
 // before the program needs them, holds address space back for the window system and looks for
-// the session bus early. QtApplication::start calls them in an order that matters.
+// the session bus early. QtApplication::start calls them in the order that
+// docs/qt_start.md explains, with what each one protects against.
 
 #include <memory>
 
