@@ -42,12 +42,12 @@ TEST_F(PanelTest, HitTestCountsAllFourEdges) {
   // Control 120 toggles, so a hit shows as a lit flag.
   const platform::rect b = Unit1::controls[120].button;
   const std::int32_t cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
-  struct Case {
+  struct hit_case {
     const char* name;
     std::int32_t x, y;
     bool hits;
   };
-  const Case cases[] = {
+  const hit_case cases[] = {
       {"left edge", b.left, cy, true},
       {"one left of it", b.left - 1, cy, false},
       {"right edge", b.right, cy, true},
@@ -59,7 +59,7 @@ TEST_F(PanelTest, HitTestCountsAllFourEdges) {
       {"bottom-right corner", b.right, b.bottom, true},
       {"diagonally beyond", b.right + 1, b.bottom + 1, false},
   };
-  for (const Case& c : cases) {
+  for (const hit_case& c : cases) {
     SCOPED_TRACE(c.name);
     Unit1::controls[120].lit = false;
     fills.clear();
@@ -99,14 +99,14 @@ TEST_F(PanelTest, PressOnNoButtonChangesAndPaintsNothing) {
 // "r58" release over 58, "R58" release with Shift, "C58" release with Ctrl, "o" release
 // outside the picture. Expectations: "32R" lit with a red lamp, "4W" unlit with a white lamp,
 // "5-" unlit with the picture's own pixels.
-struct Scenario {
+struct scenario_case {
   const char* name;
   const char* steps;
   const char* expect;
   std::int32_t counter = 0;
 };
 
-class PanelScenario : public PanelTest, public ::testing::WithParamInterface<Scenario> {};
+class PanelScenario : public PanelTest, public ::testing::WithParamInterface<scenario_case> {};
 
 TEST_P(PanelScenario, LeavesTheLampsAsExpected) {
   std::istringstream steps(GetParam().steps);
@@ -134,7 +134,7 @@ TEST_P(PanelScenario, LeavesTheLampsAsExpected) {
   EXPECT_EQ(Unit1::step_counter, GetParam().counter);
 }
 
-const Scenario scenarios[] = {
+const scenario_case scenarios[] = {
     {"exclusive_moves_the_light", "p4 p32", "4W 5W 32R 33W"},
     {"exclusive_lit_press_keeps_it", "p4 p32 p32", "4W 32R"},
     {"exclusive_release_puts_out", "p53 p53", "53W 52W"},

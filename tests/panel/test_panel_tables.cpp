@@ -36,17 +36,17 @@ std::vector<control_rec> all_controls() {
 }
 
 TEST(ControlTable, LookupReordersTheStoredRow) {
-  struct Case {
+  struct control_case {
     std::int32_t index;
     rect button;
     rect lamp;
   };
-  const Case cases[] = {
+  const control_case cases[] = {
       {0, {613, 69, 651, 82}, {663, 67, 668, 83}},
       {4, {473, 100, 525, 129}, {487, 57, 508, 62}},
       {123, {1106, 370, 1149, 383}, {1113, 320, 1143, 331}},
   };
-  for (const Case& c : cases) {
+  for (const control_case& c : cases) {
     SCOPED_TRACE(c.index);
     const control_rec control = get_control(c.index);
     EXPECT_EQ(control.button, c.button);

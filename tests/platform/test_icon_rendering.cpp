@@ -48,11 +48,11 @@ TEST(IconRendering, WholeMultiplesRepeatEachPixelOfTheDrawing) {
 TEST(IconRendering, OtherSizesAverageTheCoveredAreaWithoutDarkeningEdges) {
   // At 3 x 3 each pixel covers 2/3 x 2/3 of a drawing pixel.
   const platform::icon_rendering rendering = platform::render_icon(tiny_icon.picture(), 3);
-  struct expected_pixel {
+  struct pixel_case {
     std::int32_t x, y;
     rgba colour;
   };
-  const expected_pixel cases[] = {
+  const pixel_case cases[] = {
       {0, 0, red},                   // inside red alone
       {2, 0, clear},                 // inside the see-through pixel alone
       {1, 0, {255, 0, 0, 128}},      // half red, half see-through: red, half opaque
@@ -63,7 +63,7 @@ TEST(IconRendering, OtherSizesAverageTheCoveredAreaWithoutDarkeningEdges) {
       {1, 2, {128, 128, 255, 255}},  // half blue, half white
       {2, 2, white},
   };
-  for (const expected_pixel& pixel : cases)
+  for (const pixel_case& pixel : cases)
     EXPECT_EQ(rendering.at(pixel.x, pixel.y), pixel.colour) << pixel.x << "," << pixel.y;
   // Shrunk to one pixel: the average of all four.
   EXPECT_EQ(platform::render_icon(tiny_icon.picture(), 1).at(0, 0), (rgba{170, 85, 170, 191}));

@@ -58,12 +58,12 @@ TEST(ShiftState, IsASet) {
 // Fills on an 8 x 6 picture: exactly the pixels left <= x < right, top <= y < bottom inside
 // the picture change, and the canvas reports that clipped rectangle, or nothing.
 TEST(CanvasFill, CoversHalfOpenRectanglesClippedToThePicture) {
-  struct Case {
+  struct fill_case {
     const char* name;
     rect area;
     std::optional<rect> changed;
   };
-  const Case cases[] = {
+  const fill_case cases[] = {
       {"inside", {1, 1, 4, 3}, rect{1, 1, 4, 3}},
       {"one pixel", {7, 5, 8, 6}, rect{7, 5, 8, 6}},
       {"whole picture", {0, 0, 8, 6}, rect{0, 0, 8, 6}},
@@ -76,7 +76,7 @@ TEST(CanvasFill, CoversHalfOpenRectanglesClippedToThePicture) {
       {"empty", {3, 3, 3, 5}, std::nullopt},
       {"inverted", {5, 4, 2, 1}, std::nullopt},
   };
-  for (const Case& c : cases) {
+  for (const fill_case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::TBitmap picture;
     test_pictures::make_black_picture(picture, 8, 6);

@@ -29,10 +29,11 @@ TEST(PosixPages, BytesAroundAndInsideTheRangeStayAsTheyWere) {
   for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint8_t>(i * 13 + i / 251);
   const std::vector<std::uint8_t> before = buffer;
   // Ranges that begin and end inside a page, lie inside one page, are empty, or are the whole.
-  const struct {
+  struct range_case {
     std::size_t offset, bytes;
-  } ranges[] = {{1, 3 * page}, {page / 2, 10}, {page, page}, {5, 0}, {0, buffer.size()}};
-  for (const auto& range : ranges) {
+  };
+  const range_case ranges[] = {{1, 3 * page}, {page / 2, 10}, {page, page}, {5, 0}, {0, buffer.size()}};
+  for (const range_case& range : ranges) {
     platform::os::prepare_for_writing(buffer.data() + range.offset, range.bytes);
     EXPECT_EQ(buffer, before) << "offset " << range.offset << ", " << range.bytes << " bytes";
   }

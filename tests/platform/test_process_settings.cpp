@@ -56,17 +56,17 @@ TEST(ProcessSettings, AStartedProgramGetsTheDefaultBack) {
 }
 
 TEST(ProcessSettings, TheOpenFileLimitIsRaisedUpToTheHardLimit) {
-  struct limits {
+  struct limit_case {
     rlim_t soft, hard;
     std::uint64_t wanted, expected;
   };
-  const limits cases[] = {
+  const limit_case cases[] = {
       {23, 4096, 1024, 1024},    // raised to what is wanted
       {23, 100, 1024, 100},      // only as far as the hard limit
       {23, 23, 1024, 23},        // the hard limit itself is reached already
       {2048, 4096, 1024, 2048},  // a higher limit is never lowered
   };
-  for (const limits& limit : cases) {
+  for (const limit_case& limit : cases) {
     SCOPED_TRACE(testing::Message() << "soft " << limit.soft << ", hard " << limit.hard);
     const int status = in_child([&limit] {
       const rlimit start{limit.soft, limit.hard};

@@ -9,13 +9,13 @@ namespace switch_list_cases {
 
 using namespace std::string_literals;
 
-struct Case {
+struct list_case {
   const char* name;
   std::string input;     // the contents of "switches.txt"
   std::string expected;  // standard output, byte for byte; the exit code is 0
 };
 
-inline const std::vector<Case> cases = {
+inline const std::vector<list_case> cases = {
     {"header and two lines", "Nr:Naam\n12:34\n56:78\n", "  12  34\r\n  56  78\r\n"},
     {"CR LF line ends", "Nr:Naam\r\n12:34\r\n56:78\r\n", "  12  34\r\n  56  78\r\n"},
     {"short fields", "h\n5:9\nAB:\nABCDEFG:\n:\n", "  5:    \r\n  AB    \r\n  AB  DE\r\n   :    \r\n"},
@@ -45,8 +45,8 @@ inline const std::vector<Case> cases = {
 
 // A list larger than the program's buffers: more output than the output buffer holds, and one
 // line longer than the input buffer.
-inline Case large_input() {
-  Case large{"large input", "Nr:Naam\r\n", ""};
+inline list_case large_input() {
+  list_case large{"large input", "Nr:Naam\r\n", ""};
   for (int i = 0; i < 30000; ++i) {
     const std::string first = std::to_string(10 + i % 90);
     const std::string second = std::to_string(10 + i % 77);

@@ -38,7 +38,7 @@ std::vector<std::string> read_all(line_reader& reader) {
   return lines;
 }
 
-struct ReaderCase {
+struct reader_case {
   const char* name;
   std::string input;
   std::vector<std::string> lines;
@@ -61,7 +61,7 @@ std::vector<std::string> every_length_lines() {
   return lines;
 }
 
-const std::vector<ReaderCase> reader_cases = {
+const std::vector<reader_case> reader_cases = {
     {"empty", "", {}},
     {"LF", "ab\ncd\n", {"ab", "cd"}},
     {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
@@ -96,12 +96,12 @@ const std::vector<ReaderCase> reader_cases = {
 };
 
 // A failing case names itself instead of dumping its bytes.
-void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const reader_case& c, std::ostream* out) { *out << c.name; }
 
-class LineReaderCases : public testing::TestWithParam<ReaderCase> {};
+class LineReaderCases : public testing::TestWithParam<reader_case> {};
 
 TEST_P(LineReaderCases, SameLinesForEveryBufferAndReadSize) {
-  const ReaderCase& c = GetParam();
+  const reader_case& c = GetParam();
   for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, static_cast<std::size_t>(-1)}) {
     for (const std::size_t buffer : {1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 33, 50}) {
       memory_source source(c.input, chunk);
@@ -115,7 +115,7 @@ TEST_P(LineReaderCases, SameLinesForEveryBufferAndReadSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LineReaderCases, testing::ValuesIn(reader_cases),
-                         [](const testing::TestParamInfo<ReaderCase>& info) {
+                         [](const testing::TestParamInfo<reader_case>& info) {
                            std::string name;
                            for (const char* p = info.param.name; *p != 0; ++p) name += std::isalnum(*p) ? *p : '_';
                            return name;
@@ -135,9 +135,9 @@ TEST(LineReader, StaysAtTheEnd) {
 }
 
 // Gives its bytes, then fails every read with EIO.
-class FailingSource : public byte_source {
+class failing_source : public byte_source {
  public:
-  explicit FailingSource(std::string bytes) : bytes_(std::move(bytes)), inner_(bytes_, 4) {}
+  explicit failing_source(std::string bytes) : bytes_(std::move(bytes)), inner_(bytes_, 4) {}
   platform::os::io_result read(std::span<char> into) override {
     const platform::os::io_result result = inner_.read(into);
     return result.count != 0 ? result : platform::os::io_result{0, EIO};
@@ -151,7 +151,7 @@ class FailingSource : public byte_source {
 TEST(LineReader, FailedReadThrowsAtTheCallersAddress) {
   // The failure comes inside the second line, and right at the start of the third.
   for (const char* input : {"ab\ncd", "ab\ncd\n"}) {
-    FailingSource source(input);
+    failing_source source(input);
     line_reader reader(source, 3);
     std::string line;
     ASSERT_FALSE(reader.at_end(end_test_at));

@@ -34,7 +34,7 @@ std::string list(const std::string& input, std::size_t buffer, std::size_t outpu
 }
 
 TEST(SwitchList, EveryCaseThroughEveryBufferSize) {
-  for (const switch_list_cases::Case& c : switch_list_cases::cases) {
+  for (const switch_list_cases::list_case& c : switch_list_cases::cases) {
     // An output buffer smaller than one ten-byte output line, one that takes exactly one, and
     // one where they end at every place within it.
     for (const std::size_t output_buffer : {7, 10, 13}) {
@@ -48,12 +48,12 @@ TEST(SwitchList, EveryCaseThroughEveryBufferSize) {
 }
 
 // Takes nothing: every write fails with ENOSPC.
-class FullTarget : public byte_target {
+class full_target : public byte_target {
  public:
   platform::os::io_result write(std::span<const char>) override { return {0, ENOSPC}; }
 };
 
-struct FullOutputCase {
+struct full_output_case {
   std::size_t output_buffer;
   platform::runtime::CodeAddress failed_at;
 };
@@ -61,15 +61,15 @@ struct FullOutputCase {
 TEST(SwitchList, FailedWriteNamesThePartOfTheLineThatNeededRoom) {
   // The first output line fills ten bytes of the buffer; the rest has room for none, part or
   // all of the second line's fields.
-  const std::vector<FullOutputCase> cases = {
+  const std::vector<full_output_case> cases = {
       {10, MidiDoen::address_write_first},    {12, MidiDoen::address_write_first},
       {14, MidiDoen::address_write_second},   {17, MidiDoen::address_write_second},
       {18, MidiDoen::address_write_line_end}, {19, MidiDoen::address_write_line_end},
   };
-  for (const FullOutputCase& c : cases) {
+  for (const full_output_case& c : cases) {
     memory_source source("h\n12:34\n56:78\n");
     line_reader reader(source);
-    FullTarget target;
+    full_target target;
     text_output output(target, c.output_buffer);
     try {
       MidiDoen::list_lines(reader, output);

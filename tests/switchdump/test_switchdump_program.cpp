@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 
 // Where the program's standard output goes: size_limited is captured under a file-size limit
 // (ulimit -f) of size_limit bytes.
-enum class Output { captured, size_limited, dev_full, closed_pipe, closed, read_only };
+enum class output_kind { captured, size_limited, dev_full, closed_pipe, closed, read_only };
 constexpr rlim_t size_limit = 12;
 // Whether the program runs without the power to read files that forbid it (root has it).
-enum class Permissions { as_is, without_override };
+enum class run_permissions { as_is, without_override };
 
-struct Result {
+struct run_result {
   std::string printed;
   int exit_code = -1;
 };
@@ -55,31 +55,31 @@ class SwitchdumpProgram : public testing::Test {
     std::ofstream(folder_ / "switches.txt", std::ios::binary | std::ios::trunc) << bytes;
   }
 
-  Result run(Output output = Output::captured, Permissions permissions = Permissions::as_is) {
+  run_result run(output_kind output = output_kind::captured, run_permissions permissions = run_permissions::as_is) {
     const fs::path capture = folder_ / "stdout.bin";
     int pipe_ends[2] = {-1, -1};
-    if (output == Output::closed_pipe && pipe(pipe_ends) != 0) return {};
+    if (output == output_kind::closed_pipe && pipe(pipe_ends) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
       if (chdir(folder_.c_str()) != 0) _exit(198);
-      if (output == Output::size_limited) {
+      if (output == output_kind::size_limited) {
         const rlimit limit{size_limit, size_limit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(198);
       }
       int target = -1;
       switch (output) {
-        case Output::size_limited:
-        case Output::captured: target = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); break;
-        case Output::dev_full: target = open("/dev/full", O_WRONLY); break;
-        case Output::closed_pipe:
+        case output_kind::size_limited:
+        case output_kind::captured: target = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); break;
+        case output_kind::dev_full: target = open("/dev/full", O_WRONLY); break;
+        case output_kind::closed_pipe:
           target = pipe_ends[1];
           close(pipe_ends[0]);
           break;
-        case Output::read_only: target = open("/dev/null", O_RDONLY); break;
-        case Output::closed: close(STDOUT_FILENO); break;
+        case output_kind::read_only: target = open("/dev/null", O_RDONLY); break;
+        case output_kind::closed: close(STDOUT_FILENO); break;
       }
       if (target >= 0 && dup2(target, STDOUT_FILENO) < 0) _exit(198);
-      if (permissions == Permissions::without_override && geteuid() == 0) {
+      if (permissions == run_permissions::without_override && geteuid() == 0) {
         // A root program keeps after exec only what the bounding set allows.
         if (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
             prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0) {
@@ -91,14 +91,14 @@ class SwitchdumpProgram : public testing::Test {
       execl(SWITCHDUMP_PROGRAM, "switchdump", static_cast<char*>(nullptr));
       _exit(197);
     }
-    if (output == Output::closed_pipe) {
+    if (output == output_kind::closed_pipe) {
       // The reader is gone before the program writes anything.
       close(pipe_ends[0]);
       close(pipe_ends[1]);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    Result result;
+    run_result result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream printed(capture, std::ios::binary);
     result.printed.assign(std::istreambuf_iterator<char>(printed), {});
@@ -109,32 +109,32 @@ class SwitchdumpProgram : public testing::Test {
 };
 
 TEST_F(SwitchdumpProgram, ListCases) {
-  for (const switch_list_cases::Case& c : switch_list_cases::cases) {
+  for (const switch_list_cases::list_case& c : switch_list_cases::cases) {
     write_input(c.input);
-    const Result result = run();
+    const run_result result = run();
     EXPECT_EQ(result.printed, c.expected) << c.name;
     EXPECT_EQ(result.exit_code, 0) << c.name;
   }
 }
 
 TEST_F(SwitchdumpProgram, LargeInputStreams) {
-  const switch_list_cases::Case large = switch_list_cases::large_input();
+  const switch_list_cases::list_case large = switch_list_cases::large_input();
   write_input(large.input);
-  const Result result = run();
+  const run_result result = run();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_TRUE(result.printed == large.expected)
       << "output differs; " << result.printed.size() << " bytes instead of " << large.expected.size();
 }
 
 TEST_F(SwitchdumpProgram, MissingFile) {
-  const Result result = run();
+  const run_result result = run();
   EXPECT_EQ(result.printed, "Runtime error   2 at 00001010\r\n");
   EXPECT_EQ(result.exit_code, 2);
 }
 
 TEST_F(SwitchdumpProgram, DirectoryInPlaceOfTheFile) {
   fs::create_directory(folder_ / "switches.txt");
-  const Result result = run();
+  const run_result result = run();
   EXPECT_EQ(result.printed, "Runtime error  21 at 00001010\r\n");
   EXPECT_EQ(result.exit_code, 21);
 }
@@ -148,7 +148,7 @@ TEST_F(SwitchdumpProgram, NamedPipeIsReadOnceItsWriterComes) {
     std::ofstream(fifo, std::ios::binary) << "header\n12:34\n";
     _exit(0);
   }
-  const Result result = run();
+  const run_result result = run();
   waitpid(writer, nullptr, 0);
   EXPECT_EQ(result.printed, "  12  34\r\n");
   EXPECT_EQ(result.exit_code, 0);
@@ -157,36 +157,36 @@ TEST_F(SwitchdumpProgram, NamedPipeIsReadOnceItsWriterComes) {
 TEST_F(SwitchdumpProgram, UnreadableFile) {
   write_input("h\n12:34\n");
   fs::permissions(folder_ / "switches.txt", fs::perms::none);
-  const Result result = run(Output::captured, Permissions::without_override);
+  const run_result result = run(output_kind::captured, run_permissions::without_override);
   if (result.exit_code == cannot_drop_override) GTEST_SKIP() << "running as root and cannot give up the override";
   EXPECT_EQ(result.printed, "Runtime error  13 at 00001010\r\n");
   EXPECT_EQ(result.exit_code, 13);
 }
 
-struct OutputFailure {
+struct output_failure_case {
   const char* name;
-  Output output;
+  output_kind output;
   int exit_code;
 };
 
 TEST_F(SwitchdumpProgram, OutputFailuresGiveTheErrorCode) {
   // The error line itself cannot be written to such an output; the exit code still tells.
-  const std::vector<OutputFailure> failures = {
-      {"disk full", Output::dev_full, 28},
-      {"file size limit", Output::size_limited, 27},
-      {"closed pipe", Output::closed_pipe, 32},
-      {"standard output closed", Output::closed, 105},
-      {"standard output read-only", Output::read_only, 105},
+  const std::vector<output_failure_case> failures = {
+      {"disk full", output_kind::dev_full, 28},
+      {"file size limit", output_kind::size_limited, 27},
+      {"closed pipe", output_kind::closed_pipe, 32},
+      {"standard output closed", output_kind::closed, 105},
+      {"standard output read-only", output_kind::read_only, 105},
   };
   write_input("h\n12:34\n56:78\n");  // 20 bytes of output
-  for (const OutputFailure& failure : failures) {
+  for (const output_failure_case& failure : failures) {
     EXPECT_EQ(run(failure.output).exit_code, failure.exit_code) << failure.name;
   }
 }
 
 TEST_F(SwitchdumpProgram, NothingToWriteDoesNotFailOnAFullDisk) {
   write_input("12:34\nno colon\n");
-  EXPECT_EQ(run(Output::dev_full).exit_code, 0);
+  EXPECT_EQ(run(output_kind::dev_full).exit_code, 0);
 }
 
 }  // namespace

@@ -42,14 +42,14 @@ TEST(ErrorLine, AMultipleOf256IsReportedAs255) {
   EXPECT_EQ(EInOutError(257, 0x42).code(), 1);
 }
 
-struct PaddedCase {
+struct padded_case {
   std::string text;
   std::size_t width;
   std::string expected;
 };
 
 TEST(TextOutput, WritePaddedRightAlignsAndNeverCuts) {
-  const std::vector<PaddedCase> cases = {
+  const std::vector<padded_case> cases = {
       {"12", 4, "  12"},
       {"", 4, "    "},
       {"5:", 4, "  5:"},
@@ -67,7 +67,7 @@ TEST(TextOutput, WritePaddedRightAlignsAndNeverCuts) {
     string_target target;
     text_output output(target, buffer);
     std::string expected;
-    for (const PaddedCase& c : cases) {
+    for (const padded_case& c : cases) {
       output.write_padded(c.text, c.width, 1);
       output.write_line_end(2);
       expected += c.expected + "\r\n";
@@ -77,7 +77,7 @@ TEST(TextOutput, WritePaddedRightAlignsAndNeverCuts) {
   }
 }
 
-struct RoomCase {
+struct room_case {
   std::size_t buffer;
   std::size_t used;  // bytes written before the record
   bool fits;
@@ -87,10 +87,10 @@ TEST(TextOutput, WriteIfRoomWritesAllOrNothing) {
   const char record[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
   // A record that ends at the buffer's end goes in; one that would straddle it leaves the
   // buffer as it was, and what comes after it follows what came before.
-  const std::vector<RoomCase> cases = {
+  const std::vector<room_case> cases = {
       {10, 0, true}, {10, 1, false}, {16, 6, true}, {16, 7, false}, {16, 15, false}, {9, 0, false},
   };
-  for (const RoomCase& c : cases) {
+  for (const room_case& c : cases) {
     string_target target;
     text_output output(target, c.buffer);
     output.write_padded(std::string(c.used, 'u'), 0, 1);
@@ -103,9 +103,9 @@ TEST(TextOutput, WriteIfRoomWritesAllOrNothing) {
 }
 
 // Takes `room` bytes at most a few at a time, then fails every write with ENOSPC.
-class FullTarget : public byte_target {
+class full_target : public byte_target {
  public:
-  explicit FullTarget(std::size_t room) : room_(room) {}
+  explicit full_target(std::size_t room) : room_(room) {}
   platform::os::io_result write(std::span<const char> bytes) override {
     if (room_ == 0) return {0, ENOSPC};
     const std::size_t count = std::min({bytes.size(), room_, std::size_t{3}});
@@ -121,7 +121,7 @@ class FullTarget : public byte_target {
 
 TEST(TextOutput, FailedWriteNamesTheWriteThatNeededRoom) {
   // A buffer of 8 bytes: "  12" fills half, "  34" the rest, and the line end must write it out.
-  FullTarget target(5);
+  full_target target(5);
   text_output output(target, 8);
   output.write_padded("12", 4, 0x10);
   output.write_padded("34", 4, 0x20);
@@ -136,7 +136,7 @@ TEST(TextOutput, FailedWriteNamesTheWriteThatNeededRoom) {
 }
 
 TEST(TextOutput, FlushReportsAtItsAddress) {
-  FullTarget target(0);
+  full_target target(0);
   text_output output(target);
   output.write_padded("12", 4, 0x10);
   try {

@@ -156,20 +156,20 @@ TEST(PngWriter, EveryImageReadsBackAsItsPixels) {
 }
 
 TEST(PngWriter, RefusesSizesOutOfRangeAndPixelCountsThatDoNotMatch) {
-  struct refused {
+  struct refused_case {
     const char* name;
     std::int32_t width;
     std::int32_t height;
     std::size_t pixel_count;
   };
-  const std::vector<refused> cases = {
+  const std::vector<refused_case> cases = {
       {"no width", 0, 1, 0},
       {"negative height", 1, -1, 1},
       {"wider than the largest side", png_writer::max_side + 1, 1, png_writer::max_side + 1},
       {"a pixel short", 2, 2, 3},
       {"a pixel too many", 2, 2, 5},
   };
-  for (const refused& c : cases) {
+  for (const refused_case& c : cases) {
     const std::vector<rgba> pixels(c.pixel_count);
     EXPECT_THROW(png_writer::encode(c.width, c.height, pixels), std::invalid_argument) << c.name;
   }

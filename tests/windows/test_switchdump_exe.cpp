@@ -21,9 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the program's standard output goes.
-enum class Output { captured, read_only, none, closed_pipe };
+enum class output_kind { captured, read_only, none, closed_pipe };
 
-struct Result {
+struct run_result {
   std::string printed;
   int exit_code = -1;
 };
@@ -52,7 +52,7 @@ class SwitchdumpExe : public testing::Test {
     std::ofstream(folder_ / "switches.txt", std::ios::binary | std::ios::trunc) << bytes;
   }
 
-  Result run(Output output = Output::captured) {
+  run_result run(output_kind output = output_kind::captured) {
     // A file of its own for each run: a handle that the last run's process passed on may
     // outlive that process for a moment.
     const fs::path capture = folder_ / ("stdout-" + std::to_string(++runs_) + ".bin");
@@ -60,23 +60,23 @@ class SwitchdumpExe : public testing::Test {
     HANDLE target = INVALID_HANDLE_VALUE;
     HANDLE pipe_read = nullptr;
     switch (output) {
-      case Output::captured:
+      case output_kind::captured:
         target = CreateFileW(capture.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         break;
-      case Output::read_only:
+      case output_kind::read_only:
         std::ofstream(capture, std::ios::binary).flush();
         target = CreateFileW(capture.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         break;
-      case Output::none: target = INVALID_HANDLE_VALUE; break;
-      case Output::closed_pipe:
+      case output_kind::none: target = INVALID_HANDLE_VALUE; break;
+      case output_kind::closed_pipe:
         // The reader is gone before the program writes anything.
         if (!CreatePipe(&pipe_read, &target, &inherit, 0)) return {};
         CloseHandle(pipe_read);
         break;
     }
-    if (output != Output::none && target == INVALID_HANDLE_VALUE) {
+    if (output != output_kind::none && target == INVALID_HANDLE_VALUE) {
       ADD_FAILURE() << "cannot open the program's standard output: error " << GetLastError();
       return {};
     }
@@ -102,9 +102,9 @@ class SwitchdumpExe : public testing::Test {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 
-    Result result;
+    run_result result;
     result.exit_code = static_cast<int>(exit_code);
-    if (output == Output::captured) {
+    if (output == output_kind::captured) {
       std::ifstream printed(capture, std::ios::binary);
       result.printed.assign(std::istreambuf_iterator<char>(printed), {});
     }
@@ -116,54 +116,54 @@ class SwitchdumpExe : public testing::Test {
 };
 
 TEST_F(SwitchdumpExe, ListCases) {
-  for (const switch_list_cases::Case& c : switch_list_cases::cases) {
+  for (const switch_list_cases::list_case& c : switch_list_cases::cases) {
     write_input(c.input);
-    const Result result = run();
+    const run_result result = run();
     EXPECT_EQ(result.printed, c.expected) << c.name;
     EXPECT_EQ(result.exit_code, 0) << c.name;
   }
 }
 
 TEST_F(SwitchdumpExe, LargeInputStreams) {
-  const switch_list_cases::Case large = switch_list_cases::large_input();
+  const switch_list_cases::list_case large = switch_list_cases::large_input();
   write_input(large.input);
-  const Result result = run();
+  const run_result result = run();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_TRUE(result.printed == large.expected)
       << "output differs; " << result.printed.size() << " bytes instead of " << large.expected.size();
 }
 
 // What stands in the place of "switches.txt".
-enum class Input { missing, folder, locked };
+enum class input_kind { missing, folder, locked };
 
-struct OpenFailure {
+struct open_failure_case {
   const char* name;
-  Input input;
+  input_kind input;
   int exit_code;  // the system's error number
   const char* printed;
 };
 
 TEST_F(SwitchdumpExe, OpenFailuresGiveTheSystemsErrorNumber) {
-  const std::vector<OpenFailure> failures = {
-      {"missing file", Input::missing, ERROR_FILE_NOT_FOUND, "Runtime error   2 at 00001010\r\n"},
-      {"a folder in place of the file", Input::folder, ERROR_ACCESS_DENIED, "Runtime error   5 at 00001010\r\n"},
-      {"a file that another program holds locked", Input::locked, ERROR_SHARING_VIOLATION,
+  const std::vector<open_failure_case> failures = {
+      {"missing file", input_kind::missing, ERROR_FILE_NOT_FOUND, "Runtime error   2 at 00001010\r\n"},
+      {"a folder in place of the file", input_kind::folder, ERROR_ACCESS_DENIED, "Runtime error   5 at 00001010\r\n"},
+      {"a file that another program holds locked", input_kind::locked, ERROR_SHARING_VIOLATION,
        "Runtime error  32 at 00001010\r\n"},
   };
   const fs::path input = folder_ / "switches.txt";
-  for (const OpenFailure& failure : failures) {
+  for (const open_failure_case& failure : failures) {
     std::error_code ignored;
     fs::remove(input, ignored);
     HANDLE lock = INVALID_HANDLE_VALUE;
-    if (failure.input == Input::folder) fs::create_directory(input);
-    if (failure.input == Input::locked) {
+    if (failure.input == input_kind::folder) fs::create_directory(input);
+    if (failure.input == input_kind::locked) {
       write_input("h\n12:34\n");
       // Open with no sharing at all: nobody else may read it meanwhile.
       lock = CreateFileW(input.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
       ASSERT_NE(lock, INVALID_HANDLE_VALUE) << failure.name;
     }
-    const Result result = run();
+    const run_result result = run();
     if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
     EXPECT_EQ(result.printed, failure.printed) << failure.name;
     EXPECT_EQ(result.exit_code, failure.exit_code) << failure.name;
@@ -175,27 +175,27 @@ TEST_F(SwitchdumpExe, AFileThatOthersReadMeanwhileIsRead) {
   const HANDLE reader = CreateFileW((folder_ / "switches.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  const Result result = run();
+  const run_result result = run();
   CloseHandle(reader);
   EXPECT_EQ(result.printed, "  12  34\r\n");
   EXPECT_EQ(result.exit_code, 0);
 }
 
-struct OutputFailure {
+struct output_failure_case {
   const char* name;
-  Output output;
+  output_kind output;
   int exit_code;
 };
 
 TEST_F(SwitchdumpExe, OutputFailuresGiveTheErrorCode) {
   // The error line itself cannot be written to such an output; the exit code still tells.
-  const std::vector<OutputFailure> failures = {
-      {"no standard output", Output::none, 105},
-      {"standard output read-only", Output::read_only, 105},
-      {"closed pipe", Output::closed_pipe, ERROR_NO_DATA},
+  const std::vector<output_failure_case> failures = {
+      {"no standard output", output_kind::none, 105},
+      {"standard output read-only", output_kind::read_only, 105},
+      {"closed pipe", output_kind::closed_pipe, ERROR_NO_DATA},
   };
   write_input("h\n12:34\n56:78\n");
-  for (const OutputFailure& failure : failures) {
+  for (const output_failure_case& failure : failures) {
     EXPECT_EQ(run(failure.output).exit_code, failure.exit_code) << failure.name;
   }
 }

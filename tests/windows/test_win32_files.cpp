@@ -55,7 +55,7 @@ std::string numbered_bytes(std::size_t count) {
   return bytes;
 }
 
-struct OpenCase {
+struct open_case {
   const char* name;
   read_only_file::accept what;
   int error;
@@ -68,7 +68,7 @@ TEST_F(Win32Files, OpenFailuresAreTheSystemsErrorNumbers) {
       CreateFileW((folder_ / "locked.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
 
-  const std::vector<std::pair<std::string, OpenCase>> cases = {
+  const std::vector<std::pair<std::string, open_case>> cases = {
       {utf8(folder_ / "missing.txt"),
        {"missing file", read_only_file::accept::anything_but_folders, ERROR_FILE_NOT_FOUND}},
       {utf8(folder_ / "nowhere" / "x.txt"),
