@@ -2,21 +2,21 @@
 // What the forms core asks of a window system, and what it is told back: the one seam between
 // platform/forms and a backend (platform/qt, platform/win32, platform/headless). A backend
 // implements FormWindow, ImageView and Application and defines backend::application(); the
-// program links exactly one backend, which the build chooses for the system.
+// program links exactly one backend, which the build chooses for the system. Only the
+// backends, the core's own sources and backend_peer.h include this header.
 //
-// A backend translates: it creates, shows, moves, scrolls and paints what the core tells it,
-// captures the mouse on a left press, and hands in what the user did. The core decides: the
-// size of the scrolled area, whether and how the content glides, what to repaint, which bars
-// the content needs and how far a step or a turn of the wheel moves (scroll_layout.h).
+// A backend reports facts (the client area and its bars, what the user did to a bar, the
+// wheel, the keys, presses and releases, the screen's dpi and work area) and applies what it
+// is told (the bars' ranges and positions, where the content is drawn, which rectangles to
+// repaint, the capture of the pointer). The policies themselves live in the core; the table
+// in docs/architecture.md says where each one is decided.
 //
-// All coordinates are pixels. A form's outer bounds include the frame and title bar that the
-// desktop draws; an image's bounds and its mouse events are in the form's scrolled content
-// and the image's own client coordinates, which are picture pixels.
-//
-// The core also places a form's window (window_placement.h): the backend reports the
-// screen's dpi and work area, and applies the outer bounds it is given.
+// All lengths of the client area are device pixels: the pixels of the screen, which the core
+// maps to picture pixels (form_view.h). A form's outer bounds are in the units its window
+// system places windows in, frame and title bar included.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,63 +36,171 @@ using clock = std::chrono::steady_clock;
 
 enum class scroll_bar : std::uint8_t { horizontal, vertical };
 
-// What the user did to a scroll bar, which decides whether the content may glide.
-enum class scroll_action : std::uint8_t {
-  step,  // a click on an arrow or in the trough, or one of the repeats while it is held there
-  move,  // a drag of the thumb, the wheel, or a change of the program's: the content follows at once
+// What the user did to a scroll bar.
+enum class bar_gesture : std::uint8_t {
+  line_back,     // a click on an arrow, or a repeat while it is held there
+  line_forward,  //
+  page_back,     // a click in the trough, or a repeat while it is held there
+  page_forward,  //
+  to_start,      // the bar's own menu or keys: to its start or end
+  to_end,        //
+  drag,          // the thumb is being dragged, and stands at `position`
+  drop,          // the thumb has been let go at `position`
+  set,           // the bar was set to `position` some other way
+};
+struct bar_request {
+  bar_gesture gesture = bar_gesture::set;
+  std::int32_t position = 0;  // for drag, drop and set
 };
 
-// One press or release of a mouse button on an image, as the backend hands it in: the image's
-// client coordinates, the button, and the shift state at that moment (with ssDouble on the
-// second press of a double click).
-struct mouse_event {
+// What one scroll bar shows: whether it is there, the content's length along it, the part
+// of it in view (the page) and where that part begins; the largest position is extent - page.
+struct scroll_bar_state {
+  bool shown = false;
+  std::int32_t extent = 0;
+  std::int32_t page = 0;
+  std::int32_t position = 0;
+  std::int32_t line_step = 0;  // what the bar's own arrows would move
+  friend bool operator==(const scroll_bar_state&, const scroll_bar_state&) = default;
+};
+
+// The facts of a window's client area.
+struct client_area {
+  // Its size now, inside the bars the window shows now.
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool horizontal_bar_shown = false;
+  bool vertical_bar_shown = false;
+  // The height of the horizontal bar and the width of the vertical one.
+  std::int32_t horizontal_bar = 0;
+  std::int32_t vertical_bar = 0;
+  // Device pixels per pixel of the window system's own coordinates, which is also how many
+  // device pixels show one picture pixel at the natural size: 1 where the window system hands
+  // out device pixels (Windows), its scale where it scales windows itself (Qt).
+  double device_pixel_ratio = 1.0;
+  friend bool operator==(const client_area&, const client_area&) = default;
+};
+
+// A press or release of a mouse button on an image, in device pixels of the client area, with
+// the shift state at that moment (ssDouble on the second press of a double click).
+struct pointer_event {
   TMouseButton button = mbLeft;
   TShiftState shift;
   std::int32_t x = 0;
   std::int32_t y = 0;
 };
 
+// A turn of the wheel arrives in 120ths of a notch, as both window systems count it: a
+// precision touchpad sends fractions, a wheel with notches whole ones.
+inline constexpr std::int32_t wheel_notch = 120;
+
+enum class wheel_kind : std::uint8_t {
+  vertical,  // positive: turned away from the user, the content comes down
+  tilt,      // the tilt wheel; positive: tilted right, the content moves left
+};
+
+// The user's setting of a wheel: lines a notch (0: the wheel does not scroll), or a page a notch.
+struct wheel_setting {
+  std::int32_t lines = 3;
+  bool page = false;
+};
+
+// One turn of a wheel, with the keys held, the user's setting for that wheel and the pointer's
+// place in device pixels of the client area (it may lie over a bar, outside the client area).
+struct wheel_event {
+  wheel_kind wheel = wheel_kind::vertical;
+  std::int32_t amount = 0;  // in 120ths of a notch
+  TShiftState keys;
+  wheel_setting setting;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+// The keys the core gives a meaning (scroll_layout.h); every other key is `other`.
+enum class key : std::uint8_t {
+  left,
+  right,
+  up,
+  down,
+  page_up,
+  page_down,
+  home,
+  end,
+  plus,    // the plus key, on the main keyboard or the keypad
+  equals,  // the key that carries = (and + with Shift on many keyboards)
+  minus,
+  zero,
+  other,
+};
+struct key_event {
+  key which = key::other;
+  TShiftState keys;
+};
+
+// Whose conventions the keys held during a turn of the wheel follow (scroll_layout.h).
+enum class wheel_platform : std::uint8_t { windows, linux_qt };
+
+// Where an image's content lies in the client area, in its device pixels.
+struct image_placement {
+  rect content;  // the whole image at the current zoom; it may reach beyond the client area
+  rect visible;  // the part of it inside the client area, empty when none
+  friend bool operator==(const image_placement&, const image_placement&) = default;
+};
+
 // The core's side of an image, which the backend's view calls.
 class ImageClient {
  public:
-  // What the image shows, at its top-left corner and natural size: a picture of 24 bits per
-  // pixel, or an empty one. A backend paints no other pixel format.
-  virtual const TBitmap& picture() const = 0;
-  // A press, and the release that belongs to it. The backend captures the mouse on a left
-  // press, so that release arrives even outside the image, with coordinates outside it.
-  virtual void mouse_down(const mouse_event& event) = 0;
-  virtual void mouse_up(const mouse_event& event) = 0;
+  // The device pixels of the client area that show the picture now, inside the image's
+  // visible part: the rest of the image shows the form's colour. Empty without a picture.
+  virtual rect picture_area() const = 0;
+  // Writes what the device pixels of `area` (inside picture_area) show, row by row from
+  // `pixels`, `stride` pixels apart, as 0xFFRRGGBB: the layout of a 32-bit device-independent
+  // bitmap and of Qt's RGB32 images.
+  virtual void render(const rect& area, std::uint32_t* pixels, std::ptrdiff_t stride) const = 0;
+  // The picture of 24 bits per pixel, when each device pixel (x, y) from the image's content
+  // corner shows picture pixel (x, y) as it is, so that a backend may copy its rows; else null.
+  virtual const TBitmap* one_to_one() const = 0;
+  // A press, and a release; the core decides which of them reach the handlers, and when the
+  // pointer is captured (ImageView::set_capture).
+  virtual void pointer_down(const pointer_event& event) = 0;
+  virtual void pointer_up(const pointer_event& event) = 0;
+  // The window system has taken the capture away (another window took it).
+  virtual void capture_lost() = 0;
 
  protected:
   ~ImageClient() = default;
 };
 
-// An image's area inside its form's scrolled content.
+// An image's view in its form's client area.
 class ImageView {
  public:
   virtual ~ImageView() = default;
-  // Places the image in the scrolled content.
-  virtual void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) = 0;
-  // The rectangle `area` of the picture (left, top inside; right, bottom not) has changed:
-  // repaint it when the window next paints.
+  // Where the image's content is drawn now; the view shows it there.
+  virtual void place(const image_placement& placement) = 0;
+  // The device pixels `area` of the client area show something else now: repaint them when
+  // the window next paints.
   virtual void repaint(const rect& area) = 0;
-  // The picture has changed as a whole (a load, a conversion, a clear).
-  virtual void repaint_all() = 0;
+  // Every event of the pointer goes to this view until the capture ends, wherever the pointer
+  // is; a window system that does so on every press by itself needs to do nothing here.
+  virtual void set_capture(bool captured) = 0;
 };
 
 // The core's side of a form's window, which the backend calls.
 class WindowClient {
  public:
-  // The user or the program has moved the scroll bar `which` to `position` (already within
-  // its range) by `action`, at `now`. The bar shows the new position at once; the core then
-  // tells where to put the content (scroll_content), and may ask for frames to glide it there.
-  virtual void scroll_requested(scroll_bar which, scroll_action action, std::int32_t position,
-                                clock::time_point now) = 0;
+  // The client area has a new size, new bars or a new scale (also the first report).
+  virtual void client_changed(const client_area& area) = 0;
+  // The user or the window system did `request` to bar `which`, at `now`.
+  virtual void bar_requested(scroll_bar which, const bar_request& request, clock::time_point now) = 0;
+  // A wheel was turned over the window or its bars.
+  virtual void wheel_turned(const wheel_event& event, clock::time_point now) = 0;
+  // A key was pressed while the window had the keyboard; false when the core gives it no
+  // meaning, and the window system may use it.
+  virtual bool key_pressed(const key_event& event, clock::time_point now) = 0;
   // One frame at `now`, while frames are wanted (see start_frames).
   virtual void frame(clock::time_point now) = 0;
   // The window has moved to a screen of `dpi` pixels per inch, and the backend has given it
-  // the bounds the window system asks for there. The core keeps the form's dpi and tells the
-  // window again what follows from it.
+  // the bounds the window system asks for there.
   virtual void dpi_changed(std::int32_t dpi) = 0;
 
  protected:
@@ -108,24 +216,18 @@ class FormWindow {
   virtual void set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) = 0;
   // The background of the client area (a system colour takes the desktop's value).
   virtual void set_color(TColor color) = 0;
-  // The size of the scrolled content; the scroll bars appear while it is larger than the
-  // client area, and their positions stay within it.
-  virtual void set_content_size(std::int32_t width, std::int32_t height) = 0;
-  // Shows the content from `position` along `which`: the content's pixel `position` at the
-  // client area's left or top edge.
-  virtual void scroll_content(scroll_bar which, std::int32_t position) = 0;
-  // With tracking the content follows the thumb while it is dragged, not only when let go.
-  virtual void set_tracking(scroll_bar which, bool tracking) = 0;
-  // How far a click on an arrow moves either bar, and a line of the wheel; the core works it
-  // out from the form's dpi (see scroll_layout.h).
-  virtual void set_line_step(std::int32_t pixels) = 0;
+  // Shows bar `which` as `state` says.
+  virtual void set_scroll_bar(scroll_bar which, const scroll_bar_state& state) = 0;
+  // The content's device pixel (x, y) is at the client area's top-left corner now: what the
+  // client area shows moves along (each image is then placed anew).
+  virtual void scroll_content(std::int32_t x, std::int32_t y) = 0;
   // Paint through an off-screen buffer, copied to the screen in one transfer.
   virtual void set_double_buffered(bool double_buffered) = 0;
   // Call WindowClient::frame every scroll_glide::frame_interval from now until stop_frames.
   virtual void start_frames() = 0;
   virtual void stop_frames() = 0;
   virtual void show() = 0;
-  // A new image in this window's scrolled content, named `name`; `client` outlives the view.
+  // A new image in this window's client area, named `name`; `client` outlives the view.
   virtual std::unique_ptr<ImageView> create_image(ImageClient& client, const std::string& name) = 0;
 };
 
@@ -136,7 +238,9 @@ class Application {
   // standard output and a failing exit status.
   virtual void start() = 0;
   virtual bool started() const = 0;
-  // A new window for `client`, which outlives it; hidden until shown. Only after start().
+  // A new window for `client`, which outlives it; hidden until shown. Only after start(). The
+  // window calls `client` only once create_window has returned (the client's own parts are
+  // made after its window).
   virtual std::unique_ptr<FormWindow> create_window(WindowClient& client) = 0;
   // Shows `main` and runs the message loop until `main` is closed.
   virtual void run(FormWindow& main) = 0;
@@ -151,9 +255,11 @@ class Application {
   // size. A window system that scales whole windows itself reports 96. Only after start().
   virtual int screen_dpi() const = 0;
   // The work area of the screen that holds `outer` (the one it overlaps most, else the
-  // nearest or the main one): that screen less the taskbar, docks and panels, in the pixels
-  // of outer bounds. Empty when the window system cannot tell. Only after start().
+  // nearest or the main one): that screen less the taskbar, docks and panels, in the units of
+  // outer bounds. Empty when the window system cannot tell. Only after start().
   virtual rect work_area(const rect& outer) const = 0;
+  // The conventions its users expect of the keys held while they turn a wheel.
+  virtual wheel_platform conventions() const = 0;
 
  protected:
   ~Application() = default;

@@ -10,9 +10,9 @@ namespace platform::backend {
 
 struct peer {
   // The backend's window of `form`.
-  static FormWindow& of(TForm& form) noexcept { return *form.window_; }
+  static FormWindow& of(TForm& form) noexcept;
   // The backend's view of `image`.
-  static ImageView& of(TImage& image) noexcept { return *image.view_; }
+  static ImageView& of(TImage& image) noexcept;
 };
 
 }  // namespace platform::backend

@@ -1,19 +1,52 @@
 // The form (see forms.h): it applies its description, binding images and handlers by name,
-// keeps the scrolled content just large enough for its images, and decides how the content
-// follows the scroll bars: at once, or gliding after a step where the bar is Smooth.
+// and places its window as designed. Its window reports to its view (form_view.h), which
+// decides what the client area shows.
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "platform/forms/backend.h"
+#include "platform/forms/backend_peer.h"
+#include "platform/forms/form_view.h"
 #include "platform/forms/forms.h"
-#include "platform/forms/scroll_layout.h"
 #include "platform/forms/window_placement.h"
 
 namespace platform {
 
+// The form's side of its window: the backend's window, and the view its reports go to.
+class TForm::window_adaptor final : public backend::WindowClient {
+ public:
+  window_adaptor() : window_(backend::application().create_window(*this)), view_(*window_) {}
+  window_adaptor(const window_adaptor&) = delete;
+  window_adaptor& operator=(const window_adaptor&) = delete;
+  ~window_adaptor() = default;
+
+  backend::FormWindow& window() { return *window_; }
+  form_view& view() { return view_; }
+
+  void client_changed(const backend::client_area& area) override { view_.client_changed(area); }
+  void bar_requested(backend::scroll_bar which, const backend::bar_request& request,
+                     backend::clock::time_point now) override {
+    view_.bar_requested(which, request, now);
+  }
+  void wheel_turned(const backend::wheel_event& event, backend::clock::time_point now) override {
+    view_.wheel_turned(event, now);
+  }
+  bool key_pressed(const backend::key_event& event, backend::clock::time_point now) override {
+    return view_.key_pressed(event, now);
+  }
+  void frame(backend::clock::time_point now) override { view_.frame(now); }
+  void dpi_changed(std::int32_t dpi) override { view_.dpi_changed(dpi); }
+
+ private:
+  std::unique_ptr<backend::FormWindow> window_;  // the view tells it what to show
+  form_view view_;
+};
+
+backend::FormWindow& backend::peer::of(TForm& form) noexcept { return form.window_->window(); }
+
 TForm::TForm(const form_description& description)
-    : window_(backend::application().create_window(*this)), description_(description) {}
+    : window_(std::make_unique<window_adaptor>()), description_(description) {}
 
 TForm::~TForm() {
   // The components go first: each frees its view while the window still exists.
@@ -34,15 +67,14 @@ void TForm::Create() {
 void TForm::apply_description() {
   const form_description& d = description_;
   if (!d.OnCreate.empty()) on_create_ = notify_handler(d.OnCreate, "OnCreate");
-  window_->set_caption(std::string(d.Caption));
-  dpi_ = backend::application().screen_dpi();
+  backend::FormWindow& window = window_->window();
+  form_view& view = window_->view();
+  window.set_caption(std::string(d.Caption));
+  view.set_bar_options(backend::scroll_bar::horizontal, d.HorzScrollBar.Smooth, d.HorzScrollBar.Tracking);
+  view.set_bar_options(backend::scroll_bar::vertical, d.VertScrollBar.Smooth, d.VertScrollBar.Tracking);
+  view.set_dpi(backend::application().screen_dpi(), d.PixelsPerInch);
   place_as_designed();
-  apply_scroll_metrics();
-  window_->set_color(d.Color);
-  horizontal_.smooth = d.HorzScrollBar.Smooth;
-  vertical_.smooth = d.VertScrollBar.Smooth;
-  window_->set_tracking(backend::scroll_bar::horizontal, d.HorzScrollBar.Tracking);
-  window_->set_tracking(backend::scroll_bar::vertical, d.VertScrollBar.Tracking);
+  window.set_color(d.Color);
   SetDoubleBuffered(d.DoubleBuffered);
   for (const image_description& image : d.Images) add_image(image);
 }
@@ -53,7 +85,8 @@ void TForm::place_as_designed() {
   // room. Its place stays as designed where the window fits in the screen's work area, else it
   // moves and only then shrinks onto it; its images keep their places.
   const form_description& d = description_;
-  const rect wanted = scaled_in_place({d.Left, d.Top, d.Left + d.Width, d.Top + d.Height}, d.PixelsPerInch, dpi_);
+  const rect wanted = scaled_in_place({d.Left, d.Top, d.Left + d.Width, d.Top + d.Height}, d.PixelsPerInch,
+                                      backend::application().screen_dpi());
   const rect outer = fitted_to_work_area(wanted, backend::application().work_area(wanted));
   SetBounds(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
 }
@@ -67,13 +100,11 @@ void TForm::add_image(const image_description& description) {
   TMouseEvent on_down, on_up;
   if (!description.OnMouseDown.empty()) on_down = mouse_handler(description.OnMouseDown, name + ".OnMouseDown");
   if (!description.OnMouseUp.empty()) on_up = mouse_handler(description.OnMouseUp, name + ".OnMouseUp");
-  image_owner& owner = *this;
-  components_.push_back(std::make_unique<TImage>(owner, description));
+  components_.push_back(std::make_unique<TImage>(window_->view(), description));
   TImage& image = *components_.back();
   image.OnMouseDown = std::move(on_down);
   image.OnMouseUp = std::move(on_up);
   *field->second = &image;
-  images_moved();
 }
 
 const TNotifyEvent& TForm::notify_handler(std::string_view name, const std::string& event) const {
@@ -90,73 +121,16 @@ const TMouseEvent& TForm::mouse_handler(std::string_view name, const std::string
   return found->second;
 }
 
-std::unique_ptr<backend::ImageView> TForm::create_view(backend::ImageClient& client, const std::string& name) {
-  return window_->create_image(client, name);
-}
-
-void TForm::images_moved() {
-  // The union of the images, from the content's origin.
-  std::int32_t width = 0, height = 0;
-  for (const auto& image : components_) {
-    width = std::max(width, image->Left() + image->Width());
-    height = std::max(height, image->Top() + image->Height());
-  }
-  window_->set_content_size(width, height);
-}
-
 void TForm::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-  window_->set_outer_bounds(left, top, width, height);
+  window_->window().set_outer_bounds(left, top, width, height);
 }
 
 void TForm::SetDoubleBuffered(bool double_buffered) {
   double_buffered_ = double_buffered;
-  window_->set_double_buffered(double_buffered);
+  window_->window().set_double_buffered(double_buffered);
 }
 
-void TForm::Show() { window_->show(); }
-
-TForm::scroll_axis& TForm::axis(backend::scroll_bar which) {
-  return which == backend::scroll_bar::horizontal ? horizontal_ : vertical_;
-}
-
-void TForm::scroll_requested(backend::scroll_bar which, backend::scroll_action action, std::int32_t position,
-                             backend::clock::time_point now) {
-  scroll_glide& glide = axis(which).glide;
-  // Held on an arrow or in the trough, the bar repeats its steps and finally stops; every one
-  // of those steps glides on from where the content stands. Anything else moves at once.
-  if (action == backend::scroll_action::step && axis(which).smooth && position != glide.position()) {
-    glide.start(position, now);
-    window_->start_frames();
-    return;
-  }
-  glide.jump(position);
-  window_->scroll_content(which, position);
-  stop_frames_when_still();
-}
-
-void TForm::frame(backend::clock::time_point now) {
-  for (const backend::scroll_bar which : {backend::scroll_bar::horizontal, backend::scroll_bar::vertical}) {
-    scroll_glide& glide = axis(which).glide;
-    if (!glide.gliding()) continue;
-    const std::int32_t before = glide.position();
-    if (glide.advance(now) != before) window_->scroll_content(which, glide.position());
-  }
-  stop_frames_when_still();
-}
-
-void TForm::stop_frames_when_still() {
-  if (!horizontal_.glide.gliding() && !vertical_.glide.gliding()) window_->stop_frames();
-}
-
-void TForm::apply_scroll_metrics() { window_->set_line_step(line_step(dpi_, description_.PixelsPerInch)); }
-void TForm::dpi_changed(std::int32_t dpi) {
-  // The window system has already given the window its bounds on the new screen; the images
-  // keep their picture pixels, so the content keeps its size, but the bars' room changes.
-  if (dpi <= 0) return;
-  dpi_ = dpi;
-  apply_scroll_metrics();
-  images_moved();
-}
+void TForm::Show() { window_->window().show(); }
 
 void TForm::publish(const std::string& name, TImage*& field) { image_fields_[name] = &field; }
 void TForm::publish(const std::string& name, TNotifyEvent handler) { notify_handlers_[name] = std::move(handler); }

@@ -1,8 +1,9 @@
 #pragma once
 // The window half of our platform layer: the application object, the form and the image
-// control that a program is built from. They name no window system: everything here is plain
-// C++, and what needs a window system goes through the backend interface (backend.h), which
-// platform/qt, platform/win32 or platform/headless implements.
+// control that a program is built from: the program's interface, nothing else. They name no
+// window system; what needs one goes through the backend interface (backend.h), which private
+// adaptors in the core's sources implement, and which platform/qt, platform/win32 or
+// platform/headless stands behind.
 //
 // A program derives its form class from TForm, publishes its component fields and handlers
 // by name, and hands its form description (constant data, form_description below) to TForm's
@@ -21,8 +22,6 @@
 #include "platform/core/exception.h"
 #include "platform/core/icon.h"
 #include "platform/core/shift_state.h"
-#include "platform/forms/backend.h"
-#include "platform/forms/scroll_glide.h"
 #include "platform/graphics/picture.h"
 
 namespace platform {
@@ -105,31 +104,19 @@ struct form_description {
 
 class TForm;
 class TApplication;
+class form_view;
 
 namespace backend {
 struct peer;  // reaches the backend's objects (backend_peer.h)
 }
 
-// What an image needs of the form that holds it. TForm implements it privately, so only the
-// images that it makes reach it.
-class image_owner {
- public:
-  // A view in the form's window for `client`, named `name`; `client` outlives the view.
-  virtual std::unique_ptr<backend::ImageView> create_view(backend::ImageClient& client, const std::string& name) = 0;
-  // An image has been placed or resized: the scrolled content grows or shrinks to hold every
-  // image.
-  virtual void images_moved() = 0;
-
- protected:
-  ~image_owner() = default;
-};
-
 // A control that shows a picture at its natural size, not stretched, at the top-left corner
-// of its own area; its client coordinates are therefore picture pixels.
-class TImage : public TObject, private backend::ImageClient {
+// of its own area; its client coordinates are therefore picture pixels, at every zoom of the
+// form's view.
+class TImage : public TObject {
  public:
-  // Made by the form that holds it, as its description says.
-  TImage(image_owner& owner, const image_description& description);
+  // Made by the form that holds it, as its description says, in the form's view.
+  TImage(form_view& view, const image_description& description);
   ~TImage() override;
   TImage(const TImage&) = delete;
   TImage& operator=(const TImage&) = delete;
@@ -139,7 +126,7 @@ class TImage : public TObject, private backend::ImageClient {
   // The canvas of the picture's bitmap; every fill on it repaints just the filled rectangle.
   TCanvas& Canvas() noexcept { return picture_.Bitmap().Canvas(); }
 
-  // The place and size in the form's scrolled content.
+  // The place and size in the form's scrolled content, in picture pixels.
   std::int32_t Left() const noexcept { return left_; }
   std::int32_t Top() const noexcept { return top_; }
   std::int32_t Width() const noexcept { return width_; }
@@ -155,25 +142,22 @@ class TImage : public TObject, private backend::ImageClient {
 
  private:
   friend struct backend::peer;
+  class view_adaptor;  // the image as the form's view sees it (image.cpp)
   void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
-  // What the backend's view calls.
-  const TBitmap& picture() const override;
-  void mouse_down(const backend::mouse_event& event) override { deliver(OnMouseDown, event); }
-  void mouse_up(const backend::mouse_event& event) override { deliver(OnMouseUp, event); }
-  void deliver(const TMouseEvent& handler, const backend::mouse_event& event);
 
-  image_owner& owner_;
   TPicture picture_;
   std::int32_t left_ = 0;
   std::int32_t top_ = 0;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
-  std::unique_ptr<backend::ImageView> view_;
+  std::unique_ptr<view_adaptor> adaptor_;  // made once the bounds are known
 };
 
 // A top-level window whose client area scrolls automatically: scroll bars appear while an
-// image reaches beyond the client area.
-class TForm : public TObject, private backend::WindowClient, private image_owner {
+// image reaches beyond the client area. Its view zooms too (Ctrl with the wheel, Ctrl+Plus,
+// Ctrl+Minus, Ctrl+0), so that the picture shows larger or smaller; the images and the
+// coordinates their handlers receive stay in picture pixels.
+class TForm : public TObject {
  public:
   // `description` is applied by Create, not here.
   explicit TForm(const form_description& description);
@@ -219,11 +203,7 @@ class TForm : public TObject, private backend::WindowClient, private image_owner
 
  private:
   friend struct backend::peer;
-  // The scrolling of one axis: whether a step glides there, and where the content stands.
-  struct scroll_axis {
-    bool smooth = false;
-    scroll_glide glide;
-  };
+  class window_adaptor;  // the form's side of its window, with the view (form.cpp)
 
   // Applying the description (form.cpp).
   void apply_description();
@@ -235,28 +215,10 @@ class TForm : public TObject, private backend::WindowClient, private image_owner
   // The handler published as `name`, for the event `event`; EFormError when there is none.
   const TNotifyEvent& notify_handler(std::string_view name, const std::string& event) const;
   const TMouseEvent& mouse_handler(std::string_view name, const std::string& event) const;
-  // What the form's images call.
-  std::unique_ptr<backend::ImageView> create_view(backend::ImageClient& client, const std::string& name) override;
-  void images_moved() override;
 
-  // What the backend's window calls.
-  void scroll_requested(backend::scroll_bar which, backend::scroll_action action, std::int32_t position,
-                        backend::clock::time_point now) override;
-  void frame(backend::clock::time_point now) override;
-  void dpi_changed(std::int32_t dpi) override;
-  scroll_axis& axis(backend::scroll_bar which);
-  // No more frames once neither axis glides.
-  void stop_frames_when_still();
-  // Tells the window what follows for scrolling from the form's dpi: the line step.
-  void apply_scroll_metrics();
-
-  std::unique_ptr<backend::FormWindow> window_;  // made first, freed last
+  std::unique_ptr<window_adaptor> window_;  // made first, freed last
   form_description description_;
   bool double_buffered_ = false;
-  // The pixels per inch of the screen the form is on, from the screen's when it is created.
-  std::int32_t dpi_ = 96;
-  scroll_axis horizontal_;
-  scroll_axis vertical_;
   TNotifyEvent on_create_;
 
   std::map<std::string, TImage**, std::less<>> image_fields_;

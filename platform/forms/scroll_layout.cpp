@@ -82,12 +82,21 @@ std::int32_t scroll_area::step_target(backend::scroll_bar which, scroll_step ste
   return position(which);
 }
 
-std::optional<wheel_move> scroll_area::wheel_target(const wheel_turn& turn, wheel_platform platform) {
-  const wheel_convention& convention = convention_of(platform);
+wheel_modifier wheel_effect(TShiftState keys, wheel_kind wheel, const wheel_convention& convention) {
   wheel_modifier effect = wheel_modifier::none;
-  if (turn.keys.contains(ssShift)) effect = convention.shift;
-  if (effect == wheel_modifier::none && turn.keys.contains(ssCtrl)) effect = convention.control;
-  if (effect == wheel_modifier::sideways && turn.wheel != wheel_kind::vertical) effect = wheel_modifier::none;
+  if (keys.contains(ssCtrl))
+    effect = convention.control;
+  else if (keys.contains(ssShift))
+    effect = convention.shift;
+  // Only the vertical wheel turns sideways or zooms.
+  if ((effect == wheel_modifier::sideways || effect == wheel_modifier::zoom) && wheel != wheel_kind::vertical)
+    effect = wheel_modifier::none;
+  return effect;
+}
+
+std::optional<wheel_move> scroll_area::wheel_target(const wheel_turn& turn, const wheel_convention& convention) {
+  const wheel_modifier effect = wheel_effect(turn.keys, turn.wheel, convention);
+  if (effect == wheel_modifier::zoom) return std::nullopt;
 
   const bool horizontal = turn.wheel == wheel_kind::tilt || effect == wheel_modifier::sideways;
   const backend::scroll_bar bar = horizontal ? backend::scroll_bar::horizontal : backend::scroll_bar::vertical;
@@ -110,6 +119,31 @@ std::optional<wheel_move> scroll_area::wheel_target(const wheel_turn& turn, whee
   if (convention.at_most_a_page) pixels = std::clamp<std::int64_t>(pixels, -page(bar), page(bar));
   if (pixels == 0) return std::nullopt;
   return wheel_move{bar, clamp_scroll_position(std::int64_t{position(bar)} + pixels, range(bar))};
+}
+
+key_command command_of(const backend::key_event& event) {
+  using backend::key;
+  using backend::scroll_bar;
+  const bool control = event.keys.contains(ssCtrl);
+  if (control) {
+    switch (event.which) {
+      case key::plus:
+      case key::equals: return {view_command::zoom_in};
+      case key::minus: return {view_command::zoom_out};
+      case key::zero: return {view_command::natural_size};
+      default: return {};
+    }
+  }
+  if (event.keys.contains(ssAlt)) return {};
+  switch (event.which) {
+    case key::left: return {view_command::step, scroll_bar::horizontal, scroll_step::line_back};
+    case key::right: return {view_command::step, scroll_bar::horizontal, scroll_step::line_forward};
+    case key::up: return {view_command::step, scroll_bar::vertical, scroll_step::line_back};
+    case key::down: return {view_command::step, scroll_bar::vertical, scroll_step::line_forward};
+    case key::page_up: return {view_command::step, scroll_bar::vertical, scroll_step::page_back};
+    case key::page_down: return {view_command::step, scroll_bar::vertical, scroll_step::page_forward};
+    default: return {};
+  }
 }
 
 }  // namespace platform

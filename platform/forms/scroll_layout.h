@@ -1,10 +1,9 @@
 #pragma once
 // The scrolling of a form's client area as plain arithmetic on plain numbers: which scroll bars
 // a content needs, their pages and ranges, where a position may lie, how far a click on an
-// arrow moves, and how far a turn of the wheel moves under the user's setting and the keys
-// held. A backend that draws its own bars (platform/win32, platform/headless) keeps a
-// scroll_area, hands it the facts of its window and applies what it says; the Qt backend keeps
-// Qt's own bars, which follow the same rule (tests/window checks that they do).
+// arrow moves, how far a turn of the wheel moves under the user's setting and the keys held,
+// and what the keys do. The form's view (form_view.h) keeps a scroll_area with the facts its
+// window reports; all lengths are device pixels.
 
 #include <array>
 #include <cstdint>
@@ -52,43 +51,31 @@ std::int32_t clamp_scroll_position(std::int64_t position, std::int32_t range);
 inline constexpr std::int32_t designed_line_step = 20;
 std::int32_t line_step(std::int32_t dpi, std::int32_t designed_dpi);
 
-// What a click on a scroll bar asks for.
+// What a click on a scroll bar, or a key, asks for.
 enum class scroll_step : std::uint8_t { line_back, line_forward, page_back, page_forward, to_start, to_end };
 
-// A turn of the wheel arrives in 120ths of a notch, as both window systems count it: a
-// precision touchpad sends fractions, a wheel with notches whole ones.
-inline constexpr std::int32_t wheel_notch = 120;
-
-enum class wheel_kind : std::uint8_t {
-  vertical,  // positive: turned away from the user, the content comes down
-  tilt,      // the tilt wheel; positive: tilted right, the content moves left
-};
-
-// The user's setting of a wheel: lines a notch (0: the wheel does not scroll), or a page a notch.
-struct wheel_setting {
-  std::int32_t lines = 3;
-  bool page = false;
-};
-
-// Whose conventions the keys held during a turn follow.
-enum class wheel_platform : std::uint8_t { windows, linux_qt };
+using backend::wheel_kind;
+using backend::wheel_notch;
+using backend::wheel_platform;
+using backend::wheel_setting;
 
 // What a key held during a turn does to it.
 enum class wheel_modifier : std::uint8_t {
   none,
   sideways,  // the vertical wheel scrolls horizontally
   page,      // a notch moves a page, whatever the setting
+  zoom,      // the vertical wheel zooms, a step of the ladder a notch (zoom_ladder.h)
 };
 
 // Each platform's conventions, as its own programs behave:
 //
 //   platform  Shift     Ctrl   at most a page a turn   turning back drops the fraction kept
-//   Windows   sideways  -      no                      no
-//   Linux     page      page   yes                     yes    (as Qt's scroll areas do)
+//   Windows   sideways  zoom   no                      no
+//   Linux     page      zoom   yes                     yes    (as Qt's scroll areas do)
 //
-// A notch that a key makes a page keeps no fraction for the next turn. The Windows backend
-// hands its turns to a scroll_area; the Qt backend leaves its wheel to Qt's scroll area, which
-// behaves as the Linux row says (tests/window checks that it does).
+// Ctrl wins over Shift: Ctrl+Shift zooms too, as image viewers and browsers do. A notch that a
+// key makes a page keeps no fraction for the next turn. Both backends hand every turn, over
+// the content or over a bar, to the core, which follows its platform's row.
 struct wheel_convention {
   wheel_platform platform;
   wheel_modifier shift;
@@ -97,10 +84,12 @@ struct wheel_convention {
   bool turning_back_drops_rest;
 };
 inline constexpr std::array<wheel_convention, 2> wheel_conventions = {{
-    {wheel_platform::windows, wheel_modifier::sideways, wheel_modifier::none, false, false},
-    {wheel_platform::linux_qt, wheel_modifier::page, wheel_modifier::page, true, true},
+    {wheel_platform::windows, wheel_modifier::sideways, wheel_modifier::zoom, false, false},
+    {wheel_platform::linux_qt, wheel_modifier::page, wheel_modifier::zoom, true, true},
 }};
 const wheel_convention& convention_of(wheel_platform platform);
+// What the keys held make of a turn of `wheel` under `convention`.
+wheel_modifier wheel_effect(TShiftState keys, wheel_kind wheel, const wheel_convention& convention);
 
 // One turn of the wheel as the backend hands it in.
 struct wheel_turn {
@@ -115,6 +104,27 @@ struct wheel_move {
   backend::scroll_bar bar = backend::scroll_bar::vertical;
   std::int32_t position = 0;
 };
+
+// What a key does to a form's view, the same on every platform:
+//
+//   key                  without Ctrl or Alt           with Ctrl (Shift or not)
+//   Left, Right          a line step sideways          -
+//   Up, Down             a line step up or down        -
+//   Page Up, Page Down   a page step up or down        -
+//   Plus, =              -                             zoom in a step
+//   Minus                -                             zoom out a step
+//   0                    -                             the natural size
+//
+// A step glides where the bar is Smooth, as a click on the bar's arrow does. Home, End and
+// every other key mean nothing to the view. Zooming by a key keeps the picture point at the
+// middle of the client area where it is.
+enum class view_command : std::uint8_t { none, step, zoom_in, zoom_out, natural_size };
+struct key_command {
+  view_command command = view_command::none;
+  backend::scroll_bar bar = backend::scroll_bar::vertical;  // for a step
+  scroll_step step = scroll_step::line_forward;
+};
+key_command command_of(const backend::key_event& event);
 
 // The scroll bars of one window: the facts the backend reports (content, client area, bar
 // thickness, line step), the bars' positions, and what the wheel has turned but not yet
@@ -144,9 +154,9 @@ class scroll_area {
   bool move_to(backend::scroll_bar which, std::int64_t position);
   // Where `step` takes the bar from its position, within its range.
   std::int32_t step_target(backend::scroll_bar which, scroll_step step) const;
-  // Where `turn` takes a bar under `platform`'s conventions, or none when it moves none; what
-  // falls short of a whole pixel is kept for the next turn.
-  std::optional<wheel_move> wheel_target(const wheel_turn& turn, wheel_platform platform);
+  // Where `turn` takes a bar under `convention`, or none when it moves none (a turn that
+  // zooms moves no bar); what falls short of a whole pixel is kept for the next turn.
+  std::optional<wheel_move> wheel_target(const wheel_turn& turn, const wheel_convention& convention);
 
  private:
   static int index(backend::scroll_bar which) { return which == backend::scroll_bar::horizontal ? 0 : 1; }

@@ -20,6 +20,20 @@ Application& application() {
 Window& window_of(TForm& form) { return dynamic_cast<Window&>(backend::peer::of(form)); }
 ImageView& view_of(TImage& image) { return dynamic_cast<ImageView&>(backend::peer::of(image)); }
 
+std::vector<std::uint32_t> ImageView::shown(const rect& area, std::uint32_t background) const {
+  const std::int32_t width = std::max(area.right - area.left, 0);
+  const std::int32_t height = std::max(area.bottom - area.top, 0);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background);
+  const rect picture = client_.picture_area();
+  const rect both{std::max(area.left, picture.left), std::max(area.top, picture.top),
+                  std::min(area.right, picture.right), std::min(area.bottom, picture.bottom)};
+  if (both.left >= both.right || both.top >= both.bottom) return pixels;
+  const std::size_t offset =
+      static_cast<std::size_t>(both.top - area.top) * static_cast<std::size_t>(width) + (both.left - area.left);
+  client_.render(both, pixels.data() + offset, width);
+  return pixels;
+}
+
 void ImageView::click(std::int32_t x, std::int32_t y, TShiftState keys, TMouseButton button) {
   TShiftState down = keys;
   down.include(button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle);
@@ -31,41 +45,38 @@ Window::Window(backend::WindowClient& client) : client_(client) { application().
 
 Window::~Window() { std::erase(application().windows, this); }
 
-void Window::set_content_size(std::int32_t width, std::int32_t height) {
-  content = {width, height};
-  bars.set_content({width, height});
-  lay_out_bars();
+std::int32_t Window::range(backend::scroll_bar which) const {
+  const backend::scroll_bar_state& state = bar(which);
+  return state.shown ? std::max(state.extent - state.page, 0) : 0;
+}
+
+void Window::set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  outer = {left, top, left + width, top + height};
+  if (client_sized_by_test_) return;
+  area_.width = width;
+  area_.height = height;
+  report_client();
 }
 
 void Window::resize_client(std::int32_t width, std::int32_t height) {
-  bars.set_client_without_bars({width, height});
-  lay_out_bars();
+  client_sized_by_test_ = true;
+  area_.width = width;
+  area_.height = height;
+  report_client();
 }
 
 void Window::set_bar_thickness(std::int32_t horizontal, std::int32_t vertical) {
-  bars.set_thickness({horizontal, vertical});
-  lay_out_bars();
+  area_.horizontal_bar = horizontal;
+  area_.vertical_bar = vertical;
+  report_client();
 }
 
-void Window::lay_out_bars() {
-  bars.lay_out();
-  for (const backend::scroll_bar which : {backend::scroll_bar::horizontal, backend::scroll_bar::vertical})
-    move_bar(which, backend::scroll_action::move, bars.position(which), {});
+void Window::set_device_pixel_ratio(double ratio) {
+  area_.device_pixel_ratio = ratio;
+  report_client();
 }
 
-void Window::move_bar(backend::scroll_bar which, backend::scroll_action action, std::int64_t position,
-                      backend::clock::time_point now) {
-  if (bars.move_to(which, position)) client_.scroll_requested(which, action, bars.position(which), now);
-}
-
-void Window::step(backend::scroll_bar which, scroll_step step, backend::clock::time_point now) {
-  move_bar(which, backend::scroll_action::step, bars.step_target(which, step), now);
-}
-
-void Window::turn_wheel(const wheel_turn& turn, wheel_platform platform, backend::clock::time_point now) {
-  if (const auto moved = bars.wheel_target(turn, platform))
-    move_bar(moved->bar, backend::scroll_action::move, moved->position, now);
-}
+void Window::report_client() { client_.client_changed(area_); }
 
 std::unique_ptr<backend::ImageView> Window::create_image(backend::ImageClient& client, const std::string& name) {
   return std::make_unique<ImageView>(client, name);
@@ -96,6 +107,7 @@ void Application::reset() {
   dpi = 96;
   work_area_of_screen = default_work_area;
   work_area_asked_for.clear();
+  platform = backend::wheel_platform::windows;
 }
 
 }  // namespace headless

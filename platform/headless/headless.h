@@ -1,16 +1,20 @@
 #pragma once
 // A backend without a window system. It records what the forms core asks of it (captions,
-// bounds, colours, the content's size and scroll position, the line step, frames, repaints,
-// error boxes) and lets a test set the screen's dpi and work area and hand in what a real
-// window system would: mouse events, scroll requests, clicks on the bars, turns of the wheel,
-// frames and moves to a screen of another dpi, at times the test chooses. So the forms core, a
-// program's form and its handlers run in a test without a display, under the sanitizers too.
+// bounds, colours, the bars, where the content stands and each image is drawn, frames,
+// repaints, the capture, error boxes) and lets a test set the screen's dpi, work area and
+// conventions and hand in what a real window system would: the client area's facts, presses
+// and releases, what the user did to a bar, turns of the wheel, keys, frames and moves to a
+// screen of another dpi, at times the test chooses. It decides nothing itself, so the forms
+// core, a program's form and its handlers run in a test without a display, under the
+// sanitizers too, as they run on every platform.
 //
 //   platform::Application->Initialize();
 //   platform::Application->CreateForm(Form1);
 //   auto& image = platform::headless::view_of(*Form1->Image1);
-//   image.click(500, 110);  // left button, as OnMouseDown then OnMouseUp would arrive
+//   image.click(500, 110);  // left button, as a press then a release there would arrive
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,7 +22,6 @@
 
 #include "platform/forms/backend.h"
 #include "platform/forms/forms.h"
-#include "platform/forms/scroll_layout.h"
 
 namespace platform::headless {
 
@@ -26,26 +29,33 @@ class ImageView final : public backend::ImageView {
  public:
   ImageView(backend::ImageClient& client, std::string name) : client_(client), name_(std::move(name)) {}
 
-  void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override {
-    bounds = {left, top, left + width, top + height};
-  }
+  void place(const backend::image_placement& placement) override { this->placement = placement; }
   void repaint(const rect& area) override { repainted.push_back(area); }
-  void repaint_all() override { ++repainted_whole; }
+  void set_capture(bool captured) override { this->captured = captured; }
 
   const std::string& name() const { return name_; }
-  // The picture a window system would paint.
-  const TBitmap& shown_picture() const { return client_.picture(); }
+  // What a window system would paint at the device pixels `area` of the client area: the
+  // picture through the core's mapping where it shows, `background` elsewhere; row by row.
+  std::vector<std::uint32_t> shown(const rect& area, std::uint32_t background = 0) const;
+  // The device pixels that show the picture, and the picture itself where it is copied as it is.
+  rect picture_area() const { return client_.picture_area(); }
+  const TBitmap* one_to_one() const { return client_.one_to_one(); }
 
-  // Hands in a press and its release, as the window system would deliver them.
-  void mouse_down(const backend::mouse_event& event) { client_.mouse_down(event); }
-  void mouse_up(const backend::mouse_event& event) { client_.mouse_up(event); }
-  // A press and release of `button` at (x, y) with `keys` held (ssShift, ssCtrl, ssAlt): the
-  // press carries the button in its shift state, the release no longer does.
+  // Hands in a press and its release in device pixels of the client area, as the window
+  // system would deliver them.
+  void mouse_down(const backend::pointer_event& event) { client_.pointer_down(event); }
+  void mouse_up(const backend::pointer_event& event) { client_.pointer_up(event); }
+  void lose_capture() {
+    captured = false;
+    client_.capture_lost();
+  }
+  // A press and release of `button` at client pixel (x, y) with `keys` held (ssShift, ssCtrl,
+  // ssAlt): the press carries the button in its shift state, the release no longer does.
   void click(std::int32_t x, std::int32_t y, TShiftState keys = {}, TMouseButton button = mbLeft);
 
-  rect bounds;                  // left, top, right, bottom in the scrolled content
-  std::vector<rect> repainted;  // every repaint asked for, in order
-  int repainted_whole = 0;      // how often the whole picture was to be repainted
+  backend::image_placement placement;  // where the core draws the image now
+  std::vector<rect> repainted;         // every repaint asked for, in order
+  bool captured = false;               // between set_capture(true) and set_capture(false)
 
  private:
   backend::ImageClient& client_;
@@ -58,24 +68,34 @@ class Window final : public backend::FormWindow {
   ~Window() override;
 
   void set_caption(const std::string& caption) override { this->caption = caption; }
-  void set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override {
-    outer = {left, top, left + width, top + height};
-  }
+  // Without a frame, as a window system without a window manager: the client area is the
+  // outer size, until a test sizes the client area itself (resize_client).
+  void set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
   void set_color(TColor color) override { this->color = color; }
-  void set_content_size(std::int32_t width, std::int32_t height) override;
-  void scroll_content(backend::scroll_bar which, std::int32_t position) override { scrolled[index(which)] = position; }
-  void set_tracking(backend::scroll_bar which, bool tracking) override { this->tracking[index(which)] = tracking; }
-  void set_line_step(std::int32_t pixels) override { bars.set_line_step(pixels); }
+  void set_scroll_bar(backend::scroll_bar which, const backend::scroll_bar_state& state) override {
+    bars[index(which)] = state;
+  }
+  void scroll_content(std::int32_t x, std::int32_t y) override { scrolled = {x, y}; }
   void set_double_buffered(bool double_buffered) override { this->double_buffered = double_buffered; }
   void start_frames() override { frames_wanted = true; }
   void stop_frames() override { frames_wanted = false; }
   void show() override { shown = true; }
   std::unique_ptr<backend::ImageView> create_image(backend::ImageClient& client, const std::string& name) override;
 
-  // Hands in a move of a scroll bar, or a frame, as the window system would at `now`.
-  void scroll(backend::scroll_bar which, backend::scroll_action action, std::int32_t position,
-              backend::clock::time_point now) {
-    client_.scroll_requested(which, action, position, now);
+  // The client area: `width` x `height` device pixels without any bar, bars of the given
+  // thickness, and `ratio` device pixels a pixel of the window system's coordinates.
+  void resize_client(std::int32_t width, std::int32_t height);
+  void set_bar_thickness(std::int32_t horizontal, std::int32_t vertical);
+  void set_device_pixel_ratio(double ratio);
+  // What the user does, as a window system hands it in at `now`.
+  void request(backend::scroll_bar which, const backend::bar_request& request, backend::clock::time_point now = {}) {
+    client_.bar_requested(which, request, now);
+  }
+  void turn_wheel(const backend::wheel_event& event, backend::clock::time_point now = {}) {
+    client_.wheel_turned(event, now);
+  }
+  bool press_key(backend::key which, TShiftState keys = {}, backend::clock::time_point now = {}) {
+    return client_.key_pressed({which, keys}, now);
   }
   void frame(backend::clock::time_point now) { client_.frame(now); }
   // Moves the window to a screen of `dpi`, as a window system would: first the bounds it
@@ -85,39 +105,26 @@ class Window final : public backend::FormWindow {
     client_.dpi_changed(dpi);
   }
 
-  // The scroll bars, as a window system that draws its own keeps them (the Windows backend):
-  // the client area without bars and the bars' thickness, as a test sets them; a click on a
-  // bar and a turn of the wheel, which move the bar and tell the core, as the user's would.
-  void resize_client(std::int32_t width, std::int32_t height);
-  void set_bar_thickness(std::int32_t horizontal, std::int32_t vertical);
-  void step(backend::scroll_bar which, scroll_step step, backend::clock::time_point now = {});
-  void turn_wheel(const wheel_turn& turn, wheel_platform platform, backend::clock::time_point now = {});
-  scroll_area bars;
-
-  struct size {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    friend bool operator==(const size&, const size&) = default;
-  };
+  const backend::scroll_bar_state& bar(backend::scroll_bar which) const { return bars[index(which)]; }
+  // The largest position of a bar: the content beyond its page, 0 without the bar.
+  std::int32_t range(backend::scroll_bar which) const;
 
   std::string caption;
   rect outer;
   TColor color = clBlack;
-  size content;                       // the scrolled content's size
-  std::int32_t scrolled[2] = {0, 0};  // where the content is shown from: horizontal, vertical
-  bool tracking[2] = {false, false};  // horizontal, vertical
-  bool frames_wanted = false;         // between start_frames and stop_frames
+  std::array<backend::scroll_bar_state, 2> bars{};  // horizontal, vertical, as the core set them
+  std::array<std::int32_t, 2> scrolled{};           // the content's pixel at the client's corner
+  bool frames_wanted = false;                       // between start_frames and stop_frames
   bool double_buffered = false;
   bool shown = false;
 
  private:
   static int index(backend::scroll_bar which) { return which == backend::scroll_bar::horizontal ? 0 : 1; }
-  // Lays the bars out again; a bar left beyond its range moves back within it.
-  void lay_out_bars();
-  void move_bar(backend::scroll_bar which, backend::scroll_action action, std::int64_t position,
-                backend::clock::time_point now);
+  void report_client();
 
   backend::WindowClient& client_;
+  backend::client_area area_;
+  bool client_sized_by_test_ = false;
 };
 
 // One error box that was shown.
@@ -145,9 +152,10 @@ class Application final : public backend::Application {
     work_area_asked_for.push_back(outer);
     return work_area_of_screen;
   }
+  backend::wheel_platform conventions() const override { return platform; }
 
-  // Forgets what was recorded and sets the screen back to 96 dpi and a work area of 1920 x
-  // 1040 (between the cases of a test).
+  // Forgets what was recorded and sets the screen back to 96 dpi, a work area of 1920 x 1040
+  // and the Windows conventions (between the cases of a test).
   void reset();
 
   std::vector<error_box> error_boxes;
@@ -159,6 +167,7 @@ class Application final : public backend::Application {
   // windows' outer bounds it was asked about.
   rect work_area_of_screen = default_work_area;
   mutable std::vector<rect> work_area_asked_for;
+  backend::wheel_platform platform = backend::wheel_platform::windows;
   std::vector<Window*> windows;  // every window that exists, oldest first
 
  private:

@@ -2,11 +2,16 @@
 
 #include "platform/qt/form_window.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/forms/scroll_glide.h"
 #include "platform/qt/image_widget.h"
@@ -17,53 +22,144 @@ namespace platform::qt {
 
 namespace {
 
-bool is_step(int action) {
+constexpr backend::scroll_bar both_bars[] = {backend::scroll_bar::horizontal, backend::scroll_bar::vertical};
+
+// What a bar's action asks of the core; none for the actions that are not the user's.
+std::optional<backend::bar_gesture> gesture_of(int action) {
+  using backend::bar_gesture;
   switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-    case QAbstractSlider::SliderSingleStepSub:
-    case QAbstractSlider::SliderPageStepAdd:
-    case QAbstractSlider::SliderPageStepSub: return true;
-    default: return false;
+    case QAbstractSlider::SliderSingleStepAdd: return bar_gesture::line_forward;
+    case QAbstractSlider::SliderSingleStepSub: return bar_gesture::line_back;
+    case QAbstractSlider::SliderPageStepAdd: return bar_gesture::page_forward;
+    case QAbstractSlider::SliderPageStepSub: return bar_gesture::page_back;
+    case QAbstractSlider::SliderToMinimum: return bar_gesture::to_start;
+    case QAbstractSlider::SliderToMaximum: return bar_gesture::to_end;
+    case QAbstractSlider::SliderMove: return bar_gesture::drag;
+    default: return std::nullopt;
   }
+}
+
+// A length of Qt's pixels in device pixels.
+std::int32_t in_device_pixels(double length, double ratio) {
+  return static_cast<std::int32_t>(std::lround(length * ratio));
 }
 
 }  // namespace
 
-FormWindow::FormWindow(backend::WindowClient& client) : client_(client), content_(new QWidget) {
+FormWindow::FormWindow(backend::WindowClient& client) : client_(client) {
   // The client area starts right at the window's inner edge: no frame of the scroll area.
   setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(false);
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  content_->setObjectName(QStringLiteral("client"));
-  content_->resize(0, 0);
-  setWidget(content_);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The window takes the keyboard, its bars do not.
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setObjectName(QStringLiteral("client"));
   frames_.setInterval(scroll_glide::frame_interval);
   frames_.setTimerType(Qt::PreciseTimer);
   connect(&frames_, &QTimer::timeout, this, [this] { client_.frame(backend::clock::now()); });
-  watch(backend::scroll_bar::horizontal);
-  watch(backend::scroll_bar::vertical);
+  for (const backend::scroll_bar which : both_bars) watch(which);
 }
 
 QScrollBar& FormWindow::bar(backend::scroll_bar which) {
   return which == backend::scroll_bar::horizontal ? *horizontalScrollBar() : *verticalScrollBar();
 }
 
-FormWindow::bar_activity& FormWindow::activity(backend::scroll_bar which) {
-  return which == backend::scroll_bar::horizontal ? horizontal_ : vertical_;
-}
-
 void FormWindow::watch(backend::scroll_bar which) {
   QScrollBar& watched = bar(which);
+  watched.setFocusPolicy(Qt::NoFocus);
   watched.installEventFilter(this);
-  // An action is announced before the bar's value changes, within the same call; a step that
-  // does not move the bar (at its end) must not make a later change by the program a step.
+  // An action is announced before the bar's value changes, within the same call, with the
+  // slider already where Qt's own step would take it: the core says where it goes instead.
   connect(&watched, &QAbstractSlider::actionTriggered, this, [this, which](int action) {
-    activity(which).step_pending = is_step(action);
-    if (activity(which).step_pending)
-      QTimer::singleShot(0, this, [this, which] { activity(which).step_pending = false; });
+    const std::optional<backend::bar_gesture> gesture = gesture_of(action);
+    if (applying_ || !gesture) return;
+    client_.bar_requested(which, {*gesture, bar(which).sliderPosition()}, backend::clock::now());
+    // A dragged thumb stays under the pointer; anything else shows where the core put the bar.
+    if (*gesture == backend::bar_gesture::drag) return;
+    applying_ = true;
+    bar(which).setSliderPosition(bars_[index(which)].position);
+    applying_ = false;
   });
+  connect(&watched, &QAbstractSlider::sliderReleased, this, [this, which] {
+    client_.bar_requested(which, {backend::bar_gesture::drop, bar(which).sliderPosition()}, backend::clock::now());
+  });
+  // Any other change of the value (the bar's menu, a program) is a move to it.
+  connect(&watched, &QAbstractSlider::valueChanged, this, [this, which](int value) {
+    if (applying_ || bar(which).isSliderDown() || value == bars_[index(which)].position) return;
+    client_.bar_requested(which, {backend::bar_gesture::set, value}, backend::clock::now());
+  });
+}
+
+void FormWindow::set_scroll_bar(backend::scroll_bar which, const backend::scroll_bar_state& state) {
+  bars_[index(which)] = state;
+  QScrollBar& shown = bar(which);
+  applying_ = true;
+  shown.setRange(0, std::max(state.extent - state.page, 0));
+  shown.setPageStep(std::max(state.page, 0));
+  shown.setSingleStep(std::max(state.line_step, 1));
+  shown.setValue(state.position);
+  const Qt::ScrollBarPolicy policy = state.shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (which == backend::scroll_bar::horizontal && horizontalScrollBarPolicy() != policy)
+    setHorizontalScrollBarPolicy(policy);
+  if (which == backend::scroll_bar::vertical && verticalScrollBarPolicy() != policy) setVerticalScrollBarPolicy(policy);
+  applying_ = false;
+}
+
+void FormWindow::report_client() {
+  // The whole area inside the window, as if no bar were shown: the core decides the bars, and
+  // a bar takes the room of its size hint, as the scroll area lays it out.
+  const double ratio = devicePixelRatioF();
+  const QSize room = size();
+  backend::client_area area;
+  area.width = in_device_pixels(room.width(), ratio);
+  area.height = in_device_pixels(room.height(), ratio);
+  area.horizontal_bar =
+      area.height - in_device_pixels(room.height() - horizontalScrollBar()->sizeHint().height(), ratio);
+  area.vertical_bar = area.width - in_device_pixels(room.width() - verticalScrollBar()->sizeHint().width(), ratio);
+  area.device_pixel_ratio = ratio;
+  if (reported_once_ && area == reported_) return;
+  reported_ = area;
+  reported_once_ = true;
+  client_.client_changed(area);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  report_client();
+}
+
+void FormWindow::report_wheel(const QWheelEvent& event, QPointF at) {
+  const double ratio = devicePixelRatioF();
+  backend::wheel_event turn;
+  turn.keys = to_shift_state(event.modifiers());
+  turn.setting = {QApplication::wheelScrollLines(), false};
+  turn.x = static_cast<std::int32_t>(std::floor(at.x() * ratio));
+  turn.y = static_cast<std::int32_t>(std::floor(at.y() * ratio));
+  // Qt counts the tilt wheel positive to the left; a touchpad may turn both at once.
+  const QPoint delta = event.angleDelta();
+  if (delta.y() != 0) {
+    turn.wheel = backend::wheel_kind::vertical;
+    turn.amount = delta.y();
+    client_.wheel_turned(turn, backend::clock::now());
+  }
+  if (delta.x() != 0) {
+    turn.wheel = backend::wheel_kind::tilt;
+    turn.amount = -delta.x();
+    client_.wheel_turned(turn, backend::clock::now());
+  }
+}
+
+void FormWindow::wheelEvent(QWheelEvent* event) {
+  report_wheel(*event, viewport()->mapFrom(this, mapFromGlobal(event->globalPosition())));
+  event->accept();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  const backend::key_event pressed{to_key(event->key()), to_shift_state(event->modifiers())};
+  if (client_.key_pressed(pressed, backend::clock::now()))
+    event->accept();
+  else
+    event->ignore();
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -74,42 +170,13 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         this, [this] { take_icon(qt_application().window_icon()); }, Qt::QueuedConnection);
     return false;
   }
-  for (const backend::scroll_bar which : {backend::scroll_bar::horizontal, backend::scroll_bar::vertical}) {
-    if (watched != &bar(which)) continue;
-    if (event->type() == QEvent::MouseButtonPress) activity(which).held = true;
-    if (event->type() == QEvent::MouseButtonRelease) activity(which).held = false;
+  if (event->type() == QEvent::Wheel && (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
+    // A turn over a bar scrolls as one over the content does, by the core's rules.
+    const auto& turn = *static_cast<QWheelEvent*>(event);
+    report_wheel(turn, viewport()->mapFrom(this, mapFromGlobal(turn.globalPosition())));
+    return true;
   }
-  return QScrollArea::eventFilter(watched, event);
-}
-
-void FormWindow::scrollContentsBy(int dx, int dy) {
-  // QScrollArea would move the content itself; here the core says where it goes.
-  if (dx != 0) report_value(backend::scroll_bar::horizontal);
-  if (dy != 0) report_value(backend::scroll_bar::vertical);
-}
-
-void FormWindow::report_value(backend::scroll_bar which) {
-  bar_activity& seen = activity(which);
-  // Held on an arrow or in the trough, the bar repeats its steps and finally stops with its
-  // thumb under the pointer: each of those moves is a step. A drag of the thumb is not.
-  const bool step = seen.step_pending || (seen.held && !bar(which).isSliderDown());
-  seen.step_pending = false;
-  client_.scroll_requested(which, step ? backend::scroll_action::step : backend::scroll_action::move,
-                           bar(which).value(), backend::clock::now());
-}
-
-void FormWindow::scroll_content(backend::scroll_bar which, std::int32_t position) {
-  if (which == backend::scroll_bar::horizontal)
-    content_->move(-position, content_->y());
-  else
-    content_->move(content_->x(), -position);
-}
-
-void FormWindow::set_tracking(backend::scroll_bar which, bool tracking) { bar(which).setTracking(tracking); }
-
-void FormWindow::set_line_step(std::int32_t pixels) {
-  horizontalScrollBar()->setSingleStep(pixels);
-  verticalScrollBar()->setSingleStep(pixels);
+  return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void FormWindow::set_caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
@@ -126,14 +193,18 @@ void FormWindow::apply_outer_geometry() {
   move(outer_.topLeft());
   resize(std::max(outer_.width() - applied_margins_.left() - applied_margins_.right(), 1),
          std::max(outer_.height() - applied_margins_.top() - applied_margins_.bottom(), 1));
+  // A hidden window gets its resize event only when it is shown; the core learns the size now.
+  report_client();
 }
 
 bool FormWindow::event(QEvent* event) {
-  const bool handled = QScrollArea::event(event);
+  const bool handled = QAbstractScrollArea::event(event);
+  const QEvent::Type type = event->type();
   // A window manager tells the frame's size only after the window has been mapped; correct
   // the client size once then, and leave later changes (maximising, the user) alone.
-  const QEvent::Type type = event->type();
   if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) frame_changed();
+  // On a screen of another scale the client area has other device pixels.
+  if (type == QEvent::ScreenChangeInternal) report_client();
   return handled;
 }
 
@@ -158,8 +229,10 @@ void FormWindow::show() {
     create();
     windowHandle()->installEventFilter(this);
   }
-  QScrollArea::show();
+  QAbstractScrollArea::show();
   frame_changed();
+  report_client();
+  setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void FormWindow::take_icon(const QIcon& icon) {
@@ -174,13 +247,11 @@ void FormWindow::set_color(TColor color) {
   setPalette(palette);
   viewport()->setBackgroundRole(QPalette::Window);
   viewport()->setAutoFillBackground(true);
-  content_->setAutoFillBackground(false);
 }
 
 std::unique_ptr<backend::ImageView> FormWindow::create_image(backend::ImageClient& client, const std::string& name) {
-  auto image = std::make_unique<ImageWidget>(client, *this);
+  auto image = std::make_unique<ImageWidget>(client, *viewport());
   image->setObjectName(QString::fromStdString(name));
-  image->show();
   return image;
 }
 

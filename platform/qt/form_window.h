@@ -1,29 +1,33 @@
 #pragma once
-// The window behind a form: a top-level scroll area without a frame of its own whose scrolled
-// content holds the form's images at their client positions. The scroll bars are Qt's own, so
-// that their values, their repeats while an arrow or the trough is held and their stop under
-// the pointer behave exactly as everywhere else; the window tells the core what moved a bar
-// (a step or a direct move) and puts the content where the core says, at once or frame by
-// frame while it glides.
+// The window behind a form: a top-level scroll area without a frame of its own, whose
+// viewport holds the form's images. The scroll bars are Qt's own widgets, so that their look,
+// their repeats while an arrow or the trough is held and their stop under the pointer are
+// exactly as everywhere else; but what they show, and what a step, a drag, the wheel or a key
+// does, is the core's (form_view.h): the window reports each of them and applies what comes
+// back. It reports its client area in device pixels, Qt's own pixels times the device pixel
+// ratio.
 
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QTimer>
+
+#include <array>
 
 #include "platform/forms/backend.h"
 
+class QScrollBar;
+
 namespace platform::qt {
 
-class FormWindow : public QScrollArea, public backend::FormWindow {
+class FormWindow : public QAbstractScrollArea, public backend::FormWindow {
   Q_OBJECT
 
  public:
   explicit FormWindow(backend::WindowClient& client);
 
-  // The widget that the form's images are children of.
-  QWidget& content() { return *content_; }
-
   // Corrects the client size once the frame's size is first known.
   void frame_changed();
+  // The bar `which` as the core last set it.
+  const backend::scroll_bar_state& bar_state(backend::scroll_bar which) const { return bars_[index(which)]; }
 
   // The backend's window.
   void set_caption(const std::string& caption) override;
@@ -31,11 +35,9 @@ class FormWindow : public QScrollArea, public backend::FormWindow {
   // (none without a window manager), and is corrected once it is.
   void set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
   void set_color(TColor color) override;
-  void set_content_size(std::int32_t width, std::int32_t height) override { content_->resize(width, height); }
-  void scroll_content(backend::scroll_bar which, std::int32_t position) override;
-  void set_tracking(backend::scroll_bar which, bool tracking) override;
-  // Qt's bars step by it, and its wheel moves QApplication::wheelScrollLines() of it a notch.
-  void set_line_step(std::int32_t pixels) override;
+  void set_scroll_bar(backend::scroll_bar which, const backend::scroll_bar_state& state) override;
+  // Each image moves its own pixels when it is placed anew.
+  void scroll_content(std::int32_t, std::int32_t) override {}
   // Qt paints every window through an off-screen buffer anyway.
   void set_double_buffered(bool) override {}
   void start_frames() override { frames_.start(); }
@@ -45,31 +47,32 @@ class FormWindow : public QScrollArea, public backend::FormWindow {
 
  protected:
   bool event(QEvent* event) override;
-  // Notes whether a mouse button is held on a scroll bar, and when the window is first exposed.
+  // Turns of the wheel over a bar go to the core too, and the window's first expose is noted.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // A bar's value has changed: the core learns what changed it, and places the content.
-  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // The bars' values are the core's; the content is placed where the core says.
+  void scrollContentsBy(int, int) override {}
 
  private:
-  // What is going on at one scroll bar, as far as it tells whether its new value is a step.
-  struct bar_activity {
-    bool step_pending = false;  // the value changes because of an arrow or a trough step
-    bool held = false;          // a button is held on the bar: on an arrow, in the trough or on the thumb
-  };
-
+  static int index(backend::scroll_bar which) { return which == backend::scroll_bar::horizontal ? 0 : 1; }
   QScrollBar& bar(backend::scroll_bar which);
-  bar_activity& activity(backend::scroll_bar which);
   void watch(backend::scroll_bar which);
-  void report_value(backend::scroll_bar which);
+  // Tells the core about the client area, when anything of it has changed.
+  void report_client();
+  // Hands a turn of the wheel at `at` (in the viewport's pixels) to the core.
+  void report_wheel(const QWheelEvent& event, QPointF at);
   void apply_outer_geometry();
   // Sets `icon` unless the window has it already: Qt sends it to the display server each time.
   void take_icon(const QIcon& icon);
 
   backend::WindowClient& client_;
-  QWidget* content_;
   QTimer frames_;
-  bar_activity horizontal_;
-  bar_activity vertical_;
+  std::array<backend::scroll_bar_state, 2> bars_{};
+  bool applying_ = false;  // while the core's bar state is being set, the bars' signals are its own
+  backend::client_area reported_;
+  bool reported_once_ = false;
   QRect outer_;
   QMargins applied_margins_;
   bool frame_known_ = false;

@@ -6,8 +6,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
-#include "platform/qt/form_window.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
@@ -15,76 +15,108 @@ namespace platform::qt {
 namespace {
 
 // The picture is drawn a band of rows at a time through one small buffer, not through a copy of
-// the whole exposed area, which for the first frame would be megabytes of fresh memory. Qt 6.4
-// draws an image of fewer than 96 rows on the calling thread and hands larger ones to its pool.
+// the whole exposed area, which for the first frame would be megabytes of fresh memory and,
+// zoomed in, far more. Qt 6.4 draws an image of fewer than 96 rows on the calling thread and
+// hands larger ones to its pool.
 constexpr int band_rows = 64;
+
+bool is_empty(const platform::rect& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+platform::rect intersection(const platform::rect& a, const platform::rect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
 
 }  // namespace
 
-ImageWidget::ImageWidget(backend::ImageClient& client, FormWindow& window)
-    : QWidget(&window.content()), client_(client), window_(window) {
-  // paintEvent paints every pixel of the image's area, so Qt does not first fill the form's
-  // colour behind it.
+ImageWidget::ImageWidget(backend::ImageClient& client, QWidget& viewport) : QWidget(&viewport), client_(client) {
+  // paintEvent paints every pixel of the widget, so Qt does not first fill the form's colour
+  // behind it.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  hide();  // until the core places it
 }
 
-void ImageWidget::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-  setGeometry(left, top, width, height);
+QRect ImageWidget::covering(const platform::rect& area) const {
+  const double ratio = devicePixelRatioF();
+  const auto down = [ratio](std::int32_t device) { return static_cast<int>(std::floor(device / ratio)); };
+  const auto up = [ratio](std::int32_t device) { return static_cast<int>(std::ceil(device / ratio)); };
+  return QRect(QPoint(down(area.left), down(area.top)), QPoint(up(area.right) - 1, up(area.bottom) - 1));
 }
 
-void ImageWidget::repaint(const platform::rect& area) {
-  // On a screen whose scale is not 1 the picture is drawn shifted by part of a pixel (see
-  // paintEvent), so the screen pixels that show the area reach up to one pixel beyond it.
-  const int margin = devicePixelRatioF() == 1.0 ? 0 : 1;
-  update(to_qrect(area).adjusted(-margin, -margin, margin, margin));
+QPoint ImageWidget::device_pixel(QPointF at) const {
+  // A window system hands in the pointer on a device pixel, at that pixel divided by the ratio.
+  const double ratio = devicePixelRatioF();
+  return {static_cast<int>(std::lround((at.x() + x()) * ratio)), static_cast<int>(std::lround((at.y() + y()) * ratio))};
 }
 
-QPoint ImageWidget::picture_pixel(const QMouseEvent& event) {
-  // The position rounded to the nearest pixel, as Qt rounds it itself on a screen whose scale
-  // is not whole; paintEvent draws every picture pixel exactly where this finds it.
-  return event.position().toPoint();
+void ImageWidget::place(const backend::image_placement& placement) {
+  const backend::image_placement before = placement_;
+  placement_ = placement;
+  if (is_empty(placement.visible)) {
+    hide();
+    return;
+  }
+  const QRect area = covering(placement.visible);
+  if (area != geometry() || isHidden()) {
+    setGeometry(area);
+    show();
+    update();
+    return;
+  }
+  // The same part of the client area shows another part of the picture: what is on the screen
+  // moves along where whole pixels of Qt's are whole device pixels, and the rest is painted.
+  const int dx = placement.content.left - before.content.left;
+  const int dy = placement.content.top - before.content.top;
+  if (dx == 0 && dy == 0) return;
+  if (devicePixelRatioF() == 1.0 && std::abs(dx) < width() && std::abs(dy) < height())
+    scroll(dx, dy);
+  else
+    update();
 }
 
-bool ImageWidget::shows(QPoint at) const {
-  const QWidget& viewport = *window_.viewport();
-  return rect().intersected(QRect(mapFrom(&viewport, QPoint(0, 0)), viewport.size())).contains(at);
-}
+void ImageWidget::repaint(const platform::rect& area) { update(covering(area).translated(-pos())); }
 
 void ImageWidget::paintEvent(QPaintEvent* event) {
-  const TBitmap& picture = client_.picture();
-  const QRect whole(0, 0, picture.Width(), picture.Height());
+  const double ratio = devicePixelRatioF();
   QPainter painter(this);
-  // On a screen whose scale s is not 1, Qt hands in a mouse position rounded to the nearest
-  // logical pixel: the picture pixel p is hit from every screen pixel whose position lies in
-  // [p - 1/2, p + 1/2). Drawn as it is, Qt would show p on the screen pixels whose centres lie
-  // in [p, p + 1). Moving the picture up and left by (1 - 1/s) / 2, and a sixty-fourth of a
-  // screen pixel more so that no centre falls on a boundary, makes both the same set.
-  const double scale = devicePixelRatioF();
-  const double shift = scale == 1.0 ? 0.0 : (1.0 - 1.0 / scale) / 2 + 1.0 / (64 * scale);
-  // The form's colour where the picture does not reach: all of an empty image, and on a screen
-  // whose scale is not 1 the edge that the shift uncovers.
-  const QRegion uncovered = shift == 0.0 ? event->region() - whole : event->region();
-  for (const QRect& part : uncovered) painter.fillRect(part, palette().window());
-  if (picture.Empty()) return;
-
-  // Only the exposed parts, each copied into the window system's pixel format: a press
-  // exposes a few lamps, the first frame the client area.
-  painter.translate(-shift, -shift);
+  // Drawn in device pixels of the client area: Qt multiplies by the ratio again, so that one
+  // pixel of what is drawn is one device pixel, and the picture is copied as it is rendered.
+  painter.setWorldTransform(QTransform(1 / ratio, 0, 0, 1 / ratio, -x(), -y()));
+  const platform::rect picture = client_.picture_area();
+  const QBrush ground = palette().window();
+  const auto fill = [&](std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    if (left < right && top < bottom) painter.fillRect(QRect(left, top, right - left, bottom - top), ground);
+  };
   for (const QRect& exposed : event->region()) {
-    // One more column and row, which the shift pulls into the exposed area.
-    const QRect area = (shift == 0.0 ? exposed : exposed.adjusted(0, 0, 1, 1)).intersected(whole);
-    if (area.isEmpty()) continue;
-    if (band_.width() < area.width()) {
-      band_ = QImage(area.width(), band_rows, QImage::Format_RGB32);
+    const QRect in_client = exposed.translated(pos());
+    const platform::rect area = intersection({static_cast<std::int32_t>(std::floor(in_client.left() * ratio)),
+                                              static_cast<std::int32_t>(std::floor(in_client.top() * ratio)),
+                                              static_cast<std::int32_t>(std::ceil((in_client.right() + 1) * ratio)),
+                                              static_cast<std::int32_t>(std::ceil((in_client.bottom() + 1) * ratio))},
+                                             placement_.visible);
+    if (is_empty(area)) continue;
+    const platform::rect shown = intersection(area, picture);
+    if (is_empty(shown)) {
+      fill(area.left, area.top, area.right, area.bottom);
+      continue;
+    }
+    // The form's colour where the picture does not reach: all of an empty image, the part of
+    // the image beyond its picture, and the edge that the natural size's shift uncovers.
+    fill(area.left, area.top, area.right, shown.top);
+    fill(area.left, shown.bottom, area.right, area.bottom);
+    fill(area.left, shown.top, shown.left, shown.bottom);
+    fill(shown.right, shown.top, area.right, shown.bottom);
+    const std::int32_t width = shown.right - shown.left;
+    if (band_.width() < width) {
+      band_ = QImage(width, band_rows, QImage::Format_RGB32);
       if (band_.isNull()) {  // no memory for it: the form's colour shows instead
-        painter.fillRect(exposed, palette().window());
+        fill(shown.left, shown.top, shown.right, shown.bottom);
         continue;
       }
     }
-    for (int top = area.top(); top <= area.bottom(); top += band_rows) {
-      const QRect band(area.left(), top, area.width(), std::min(band_rows, area.bottom() + 1 - top));
-      copy_as_rgb32(picture, band, band_);
-      painter.drawImage(band.topLeft(), band_, QRect(QPoint(0, 0), band.size()));
+    for (std::int32_t top = shown.top; top < shown.bottom; top += band_rows) {
+      const platform::rect band{shown.left, top, shown.right, std::min(top + band_rows, shown.bottom)};
+      client_.render(band, reinterpret_cast<std::uint32_t*>(band_.bits()), band_.bytesPerLine() / 4);
+      painter.drawImage(QPoint(band.left, band.top), band_, QRect(0, 0, width, band.bottom - band.top));
     }
   }
 }
@@ -96,16 +128,7 @@ void ImageWidget::mousePressEvent(QMouseEvent* event) {
 
 void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event) { deliver(direction::down, *event, true); }
 
-void ImageWidget::mouseReleaseEvent(QMouseEvent* event) {
-  // Qt keeps the mouse for the widget that got a press, whichever button it was, until every
-  // button is up. Only a left press captures it here: the release of another button reaches
-  // the picture only where the pointer is over the visible picture, as if nothing had held it.
-  if (event->button() != Qt::LeftButton && !shows(picture_pixel(*event))) {
-    event->ignore();
-    return;
-  }
-  deliver(direction::up, *event, false);
-}
+void ImageWidget::mouseReleaseEvent(QMouseEvent* event) { deliver(direction::up, *event, false); }
 
 void ImageWidget::deliver(direction which, QMouseEvent& event, bool double_click) {
   const auto button = to_mouse_button(event.button());
@@ -113,14 +136,12 @@ void ImageWidget::deliver(direction which, QMouseEvent& event, bool double_click
     event.ignore();
     return;
   }
-  // A left press keeps the mouse until it is let go, so its release arrives here even outside
-  // the window, with coordinates outside the picture.
-  const QPoint at = picture_pixel(event);
-  const backend::mouse_event handed{*button, to_shift_state(event, double_click), at.x(), at.y()};
+  const QPoint at = device_pixel(event.position());
+  const backend::pointer_event handed{*button, to_shift_state(event, double_click), at.x(), at.y()};
   if (which == direction::down)
-    client_.mouse_down(handed);
+    client_.pointer_down(handed);
   else
-    client_.mouse_up(handed);
+    client_.pointer_up(handed);
 }
 
 }  // namespace platform::qt

@@ -1,7 +1,9 @@
 #pragma once
-// The widget behind an image: it paints the picture at its top-left corner, repaints only the
-// rectangles the core reports as changed, and hands Qt's mouse presses and releases to the
-// core with the image's client coordinates.
+// The widget behind an image: it covers the part of the client area where the core draws the
+// image, paints what the core renders there in device pixels, repaints only the rectangles the
+// core names, and hands Qt's mouse presses and releases to the core in device pixels of the
+// client area. Qt keeps the mouse for the widget that got a press until every button is up,
+// so it needs no capture of its own; the core decides which releases count.
 
 #include <QImage>
 #include <QWidget>
@@ -10,17 +12,21 @@
 
 namespace platform::qt {
 
-class FormWindow;
-
 class ImageWidget : public QWidget, public backend::ImageView {
   Q_OBJECT
 
  public:
-  ImageWidget(backend::ImageClient& client, FormWindow& window);
+  // A child of `viewport`, the client area.
+  ImageWidget(backend::ImageClient& client, QWidget& viewport);
 
-  void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
+  void place(const backend::image_placement& placement) override;
   void repaint(const platform::rect& area) override;
-  void repaint_all() override { update(); }
+  void set_capture(bool) override {}
+
+  // Where the core draws the image now, in device pixels of the client area.
+  const backend::image_placement& placement() const { return placement_; }
+  // The client area's device pixel at `at`, a point of this widget in Qt's pixels.
+  QPoint device_pixel(QPointF at) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -29,16 +35,13 @@ class ImageWidget : public QWidget, public backend::ImageView {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // The picture pixel under the pointer, as it is drawn at any screen scale.
-  static QPoint picture_pixel(const QMouseEvent& event);
-  // Whether picture pixel `at` is on the screen now: inside the image and the client area.
-  bool shows(QPoint at) const;
-
+  // The rectangle of Qt's pixels, in the client area, that covers the device pixels `area`.
+  QRect covering(const platform::rect& area) const;
   enum class direction : std::uint8_t { down, up };
   void deliver(direction which, QMouseEvent& event, bool double_click);
 
   backend::ImageClient& client_;
-  FormWindow& window_;
+  backend::image_placement placement_;
   // The band of rows through which the picture is drawn (see paintEvent), kept for the next paint.
   QImage band_;
 };

@@ -39,6 +39,8 @@ class QtApplication final : public backend::Application {
   int screen_dpi() const override { return 96; }
   // The available geometry of the screen under the middle of `outer`, else the main screen's.
   rect work_area(const rect& outer) const override;
+  // Shift pages and Ctrl zooms, as Linux programs with Qt's scroll areas have it.
+  backend::wheel_platform conventions() const override { return backend::wheel_platform::linux_qt; }
 
  private:
   // QApplication keeps a reference to its argument count and vector.

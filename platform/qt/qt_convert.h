@@ -1,9 +1,8 @@
 #pragma once
 // Every conversion between our platform's types and Qt's: colours, rectangles, the shift
-// state and mouse buttons, a view of a bitmap and the icon as QImages. Nothing else in the
-// backend translates between the two.
+// state, keys and mouse buttons, and the icon as QImages. Nothing else in the backend
+// translates between the two.
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -16,7 +15,7 @@
 #include "platform/core/icon.h"
 #include "platform/core/rect.h"
 #include "platform/core/shift_state.h"
-#include "platform/graphics/bitmap.h"
+#include "platform/forms/backend.h"
 #include "platform/graphics/icon_rendering.h"
 
 namespace platform::qt {
@@ -59,19 +58,43 @@ inline QImage to_qimage(const icon_rendering& rendering) {
   return image;
 }
 
-// The keys held and the mouse buttons down during `event`; ssDouble when `double_click`.
-inline TShiftState to_shift_state(const QMouseEvent& event, bool double_click) {
+// The keys held.
+inline TShiftState to_shift_state(Qt::KeyboardModifiers keys) {
   TShiftState shift;
-  const Qt::KeyboardModifiers keys = event.modifiers();
-  const Qt::MouseButtons buttons = event.buttons();
   if (keys & Qt::ShiftModifier) shift.include(ssShift);
   if (keys & Qt::AltModifier) shift.include(ssAlt);
   if (keys & Qt::ControlModifier) shift.include(ssCtrl);
+  return shift;
+}
+
+// The keys held and the mouse buttons down during `event`; ssDouble when `double_click`.
+inline TShiftState to_shift_state(const QMouseEvent& event, bool double_click) {
+  TShiftState shift = to_shift_state(event.modifiers());
+  const Qt::MouseButtons buttons = event.buttons();
   if (buttons & Qt::LeftButton) shift.include(ssLeft);
   if (buttons & Qt::RightButton) shift.include(ssRight);
   if (buttons & Qt::MiddleButton) shift.include(ssMiddle);
   if (double_click) shift.include(ssDouble);
   return shift;
+}
+
+// The keys the core gives a meaning, from Qt's key code (the keypad's are the same codes).
+inline backend::key to_key(int key) {
+  switch (key) {
+    case Qt::Key_Left: return backend::key::left;
+    case Qt::Key_Right: return backend::key::right;
+    case Qt::Key_Up: return backend::key::up;
+    case Qt::Key_Down: return backend::key::down;
+    case Qt::Key_PageUp: return backend::key::page_up;
+    case Qt::Key_PageDown: return backend::key::page_down;
+    case Qt::Key_Home: return backend::key::home;
+    case Qt::Key_End: return backend::key::end;
+    case Qt::Key_Plus: return backend::key::plus;
+    case Qt::Key_Equal: return backend::key::equals;
+    case Qt::Key_Minus: return backend::key::minus;
+    case Qt::Key_0: return backend::key::zero;
+    default: return backend::key::other;
+  }
 }
 
 // The three buttons our mouse events know; none for the others (back, forward, ...).
@@ -81,38 +104,6 @@ inline std::optional<TMouseButton> to_mouse_button(Qt::MouseButton button) {
     case Qt::RightButton: return mbRight;
     case Qt::MiddleButton: return mbMiddle;
     default: return std::nullopt;
-  }
-}
-
-// Copies the part `area` of a bitmap of 24 bits per pixel (the only format the core hands a
-// backend; `area` must lie inside it) into the top rows of `into`, which must have room for it,
-// in the window system's own pixel format: Qt then draws it with a plain copy, where a
-// conversion of its own would run on worker threads, which may not be had when memory is short.
-//
-// Four pixels at a time: their twelve bytes, read as three little-endian words, give the four
-// 0xFFRRGGBB values by shifts alone, which the compiler turns into whole-word loads. That is
-// two to three times as fast as putting each pixel together from its bytes, which the first
-// frame, all of it converted, waits for.
-inline void copy_as_rgb32(const TBitmap& bitmap, const QRect& area, QImage& into) {
-  const auto word = [](const std::uint8_t* bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-  };
-  constexpr std::uint32_t opaque = 0xFF000000;
-  const auto width = static_cast<std::size_t>(area.width());
-  for (int row = 0; row < area.height(); ++row) {
-    const std::uint8_t* from = bitmap.ScanLine(area.top() + row) + 3 * static_cast<std::size_t>(area.left());
-    auto* to = reinterpret_cast<QRgb*>(into.scanLine(row));
-    std::size_t x = 0;
-    for (; x + 4 <= width; x += 4, from += 12) {
-      // B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3
-      const std::uint32_t first = word(from), second = word(from + 4), third = word(from + 8);
-      to[x] = opaque | first;
-      to[x + 1] = opaque | first >> 24 | second << 8;
-      to[x + 2] = opaque | second >> 16 | third << 16;
-      to[x + 3] = opaque | third >> 8;
-    }
-    for (; x < width; ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
   }
 }
 

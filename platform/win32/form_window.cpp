@@ -2,6 +2,8 @@
 
 #include "platform/win32/form_window.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -20,16 +22,21 @@ constexpr wchar_t class_name[] = L"PlatformForm";
 // The timer of the frames while the content glides.
 constexpr UINT_PTR frame_timer = 1;
 // A wheel message's delta counts in the core's units.
-static_assert(WHEEL_DELTA == wheel_notch);
+static_assert(WHEEL_DELTA == backend::wheel_notch);
 
-int bar_kind(int index) { return index == 0 ? SB_HORZ : SB_VERT; }
-backend::scroll_bar bar_of(int index) {
-  return index == 0 ? backend::scroll_bar::horizontal : backend::scroll_bar::vertical;
+using backend::wheel_kind;
+
+int bar_kind(backend::scroll_bar which) { return which == backend::scroll_bar::horizontal ? SB_HORZ : SB_VERT; }
+
+// Whether `window` shows bar `which` now, as its style says.
+bool shows_bar(HWND window, backend::scroll_bar which) {
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  return (style & (which == backend::scroll_bar::horizontal ? WS_HSCROLL : WS_VSCROLL)) != 0;
 }
 
 // The user's setting for the wheel, or the tilt wheel: lines (or characters) a notch, or a
 // page a notch; three lines where the system cannot say.
-wheel_setting wheel_setting_of(wheel_kind wheel) {
+backend::wheel_setting wheel_setting_of(wheel_kind wheel) {
   UINT lines = 3;
   if (!SystemParametersInfoW(wheel == wheel_kind::vertical ? SPI_GETWHEELSCROLLLINES : SPI_GETWHEELSCROLLCHARS, 0,
                              &lines, 0))
@@ -39,8 +46,8 @@ wheel_setting wheel_setting_of(wheel_kind wheel) {
 }
 
 // Sets what `info` asks of a scroll bar, unless the bar shows all of it already. Every change
-// redraws the bar, which under Wine takes over 10 ms, and when the window is shown its first
-// WM_SIZE sets each bar to what it already has, four times.
+// redraws the bar, which under Wine takes over 10 ms, and a state that the core tells anew may
+// differ only in what Windows does not show (the line step).
 void set_scroll_info(HWND window, int bar, const SCROLLINFO& info) {
   SCROLLINFO now{};
   now.cbSize = sizeof now;
@@ -71,6 +78,7 @@ FormWindow::FormWindow(backend::WindowClient& client) : client_(client) {
       CreateWindowExW(WS_EX_APPWINDOW, class_name, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   win32_application().add_window(*this);
+  ready_ = true;
 }
 
 FormWindow::~FormWindow() {
@@ -97,17 +105,19 @@ void FormWindow::set_caption(const std::string& caption) {
 void FormWindow::set_outer_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
   // The window rectangle includes the frame and the title bar.
   SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  update_scroll_bars();
+  // WM_SIZE has reported the new client area, unless the size stayed; the core hears of the
+  // client area at least once.
+  report_client();
 }
 
 void FormWindow::set_color(TColor color) {
-  colour_ = to_colorref(color);
   if (brush_) DeleteObject(brush_);
-  brush_ = CreateSolidBrush(colour_);
+  brush_ = CreateSolidBrush(to_colorref(color));
   InvalidateRect(window_, nullptr, TRUE);
 }
 
 void FormWindow::show() {
+  // Activated as it is shown, the window takes the keyboard itself: its images take none.
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
 }
@@ -123,58 +133,50 @@ std::unique_ptr<backend::ImageView> FormWindow::create_image(backend::ImageClien
   return std::make_unique<ImageView>(client, *this, name);
 }
 
-void FormWindow::set_content_size(std::int32_t width, std::int32_t height) {
-  bars_.set_content({width, height});
-  update_scroll_bars();
-}
-
-void FormWindow::update_scroll_bars() {
-  if (updating_bars_ || !window_) return;
-  updating_bars_ = true;
+void FormWindow::report_client() {
+  if (!ready_) return;
   RECT client{};
   GetClientRect(window_, &client);
-  bars_.set_thickness({system_metric_for(window_, SM_CYHSCROLL), system_metric_for(window_, SM_CXVSCROLL)});
-  bars_.set_client_inside_bars({client.right, client.bottom});
-  bars_.lay_out();
-  for (int index = 0; index < 2; ++index) {
-    const backend::scroll_bar which = bar_of(index);
-    const bool needed = bars_.shown(which);
-    // Windows's range runs to the last pixel of the content; its largest position is then
-    // the content beyond the page.
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = needed ? bars_.extent(which) - 1 : 0;
-    info.nPage = needed ? static_cast<UINT>(bars_.page(which)) : 0;
-    info.nPos = bars_.position(which);
-    set_scroll_info(window_, bar_kind(index), info);
-    if (shown_[index] != needed) ShowScrollBar(window_, bar_kind(index), needed);
-    shown_[index] = needed;
-  }
-  updating_bars_ = false;
-  // A larger client area or a smaller content may leave the bars beyond their ends.
-  for (int index = 0; index < 2; ++index) move_bar(index, backend::scroll_action::move, bars_.position(bar_of(index)));
+  // Windows hands out device pixels, and the picture is drawn one of its pixels per screen
+  // pixel at every scale: the ratio is 1.
+  const backend::client_area area{client.right,
+                                  client.bottom,
+                                  shows_bar(window_, backend::scroll_bar::horizontal),
+                                  shows_bar(window_, backend::scroll_bar::vertical),
+                                  system_metric_for(window_, SM_CYHSCROLL),
+                                  system_metric_for(window_, SM_CXVSCROLL),
+                                  1.0};
+  if (area == reported_) return;
+  // Noted before the core hears of it: what the core then shows may resize the client area
+  // again, and that report comes from inside this one.
+  reported_ = area;
+  client_.client_changed(area);
 }
 
-void FormWindow::move_bar(int index, backend::scroll_action action, std::int64_t position) {
-  const bool moved = bars_.move_to(bar_of(index), position);
+void FormWindow::set_scroll_bar(backend::scroll_bar which, const backend::scroll_bar_state& state) {
+  const int bar = bar_kind(which);
+  // Windows's range runs to the last pixel of the content; its largest position is then the
+  // content beyond the page. The bars' own arrows are not asked how far a line is: the core
+  // handles every click on them.
   SCROLLINFO info{};
   info.cbSize = sizeof info;
-  info.fMask = SIF_POS;
-  info.nPos = bars_.position(bar_of(index));
-  set_scroll_info(window_, bar_kind(index), info);
-  if (moved) client_.scroll_requested(bar_of(index), action, info.nPos, backend::clock::now());
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = state.shown ? state.extent - 1 : 0;
+  info.nPage = state.shown ? static_cast<UINT>(state.page) : 0;
+  info.nPos = state.position;
+  set_scroll_info(window_, bar, info);
+  // SetScrollInfo may show or hide the bar by itself; the style says what the window shows.
+  if (shows_bar(window_, which) != state.shown) ShowScrollBar(window_, bar, state.shown);
 }
 
-void FormWindow::scroll_content(backend::scroll_bar which, std::int32_t position) {
-  const int index = FormWindow::index(which);
-  const int delta = content_position_[index] - position;
-  content_position_[index] = position;
-  if (delta == 0) return;
+void FormWindow::scroll_content(std::int32_t x, std::int32_t y) {
+  const int dx = content_position_.x - x;
+  const int dy = content_position_.y - y;
+  content_position_ = {x, y};
+  if (dx == 0 && dy == 0) return;
   // The images are child windows: moving the contents moves them along.
-  ScrollWindowEx(window_, index == 0 ? delta : 0, index == 1 ? delta : 0, nullptr, nullptr, nullptr, nullptr,
-                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  ScrollWindowEx(window_, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
   UpdateWindow(window_);
 }
 
@@ -184,70 +186,83 @@ void FormWindow::start_frames() {
 
 void FormWindow::stop_frames() { KillTimer(window_, frame_timer); }
 
-void FormWindow::on_scroll(int index, WPARAM request) {
-  scroll_step step{};
+void FormWindow::on_scroll(backend::scroll_bar which, WPARAM request) {
+  using backend::bar_gesture;
+  bar_gesture gesture{};
   switch (LOWORD(request)) {
-    case SB_LINEUP: step = scroll_step::line_back; break;
-    case SB_LINEDOWN: step = scroll_step::line_forward; break;
-    case SB_PAGEUP: step = scroll_step::page_back; break;
-    case SB_PAGEDOWN: step = scroll_step::page_forward; break;
-    case SB_TOP: step = scroll_step::to_start; break;
-    case SB_BOTTOM: step = scroll_step::to_end; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      // A drag moves at once and takes over from a glide; without Tracking only its end does.
-      if (LOWORD(request) == SB_THUMBTRACK && !tracking_[index]) return;
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(window_, bar_kind(index), &info);
-      move_bar(index, backend::scroll_action::move, info.nTrackPos);
-      return;
-    }
-    default: return;
+    case SB_LINEUP: gesture = bar_gesture::line_back; break;
+    case SB_LINEDOWN: gesture = bar_gesture::line_forward; break;
+    case SB_PAGEUP: gesture = bar_gesture::page_back; break;
+    case SB_PAGEDOWN: gesture = bar_gesture::page_forward; break;
+    case SB_TOP: gesture = bar_gesture::to_start; break;
+    case SB_BOTTOM: gesture = bar_gesture::to_end; break;
+    case SB_THUMBTRACK: gesture = bar_gesture::drag; break;
+    case SB_THUMBPOSITION: gesture = bar_gesture::drop; break;
+    default: return;  // SB_ENDSCROLL: the bar already stands where the last request put it
   }
-  // The bar shows where a step goes at once, so a step during a glide adds to where the
-  // glide was going.
-  move_bar(index, backend::scroll_action::step, bars_.step_target(bar_of(index), step));
+  backend::bar_request asked{gesture, 0};
+  if (gesture == bar_gesture::drag || gesture == bar_gesture::drop) {
+    // The message's own position has 16 bits; the bar's has 32.
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(window_, bar_kind(which), &info);
+    asked.position = info.nTrackPos;
+  }
+  client_.bar_requested(which, asked, backend::clock::now());
 }
 
-void FormWindow::on_wheel(UINT message, WPARAM wparam) {
-  // A precision touchpad sends fractions of a notch; the core keeps what falls short of a
-  // whole pixel for the next message.
+void FormWindow::on_wheel(UINT message, WPARAM wparam, LPARAM lparam) {
   const wheel_kind wheel = message == WM_MOUSEHWHEEL ? wheel_kind::tilt : wheel_kind::vertical;
-  const wheel_turn turn{wheel, GET_WHEEL_DELTA_WPARAM(wparam), to_shift_state(GET_KEYSTATE_WPARAM(wparam), false),
-                        wheel_setting_of(wheel)};
-  if (const auto moved = bars_.wheel_target(turn, wheel_platform::windows))
-    move_bar(index(moved->bar), backend::scroll_action::move, moved->position);
+  // The pointer comes in screen coordinates; it may lie over a bar, outside the client area.
+  POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  ScreenToClient(window_, &at);
+  const backend::wheel_event event{wheel,
+                                   GET_WHEEL_DELTA_WPARAM(wparam),
+                                   to_shift_state(GET_KEYSTATE_WPARAM(wparam), false),
+                                   wheel_setting_of(wheel),
+                                   at.x,
+                                   at.y};
+  client_.wheel_turned(event, backend::clock::now());
 }
 
 LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!ready_) return DefWindowProcW(window_, message, wparam, lparam);
   switch (message) {
     case WM_CLOSE: close(); return 0;
-    case WM_SIZE: update_scroll_bars(); return 0;
-    case WM_HSCROLL: on_scroll(0, wparam); return 0;
-    case WM_VSCROLL: on_scroll(1, wparam); return 0;
+    case WM_SIZE:
+      // A minimized window shows no client area; its facts come back with its restore.
+      if (wparam != SIZE_MINIMIZED) report_client();
+      return 0;
+    case WM_HSCROLL: on_scroll(backend::scroll_bar::horizontal, wparam); return 0;
+    case WM_VSCROLL: on_scroll(backend::scroll_bar::vertical, wparam); return 0;
     case WM_TIMER:
       if (wparam == frame_timer) client_.frame(backend::clock::now());
       return 0;
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL: on_wheel(message, wparam); return 0;
+    case WM_MOUSEHWHEEL: on_wheel(message, wparam, lparam); return 0;
+    case WM_KEYDOWN:
+      // A key that the core gives no meaning goes on to the system's own handling.
+      if (client_.key_pressed({to_key(wparam), held_keys()}, backend::clock::now())) return 0;
+      return DefWindowProcW(window_, message, wparam, lparam);
     // The background is one solid fill of what needs painting (the images paint themselves).
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC target = BeginPaint(window_, &paint);
-      if (brush_) FillRect(target, &paint.rcPaint, brush_);
+      FillRect(target, &paint.rcPaint, background());
       EndPaint(window_, &paint);
       return 0;
     }
     case WM_DPICHANGED: {
       // On a screen of another scale Windows has scaled the window's size already (so a size
-      // the user chose stays theirs) and asks for this rectangle whole; the core then follows
-      // the new dpi. The picture keeps one of its pixels per screen pixel.
+      // the user chose stays theirs) and asks for this rectangle whole; the bars' thickness
+      // follows the new dpi, then the core's line step. The picture keeps one of its pixels
+      // per screen pixel.
       if (const auto* suggested = reinterpret_cast<const RECT*>(lparam))
         SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      report_client();
       client_.dpi_changed(HIWORD(wparam));
       return 0;
     }

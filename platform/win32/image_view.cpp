@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <new>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/os/utf16.h"
@@ -16,6 +17,21 @@ namespace platform::win32 {
 namespace {
 
 constexpr wchar_t class_name[] = L"PlatformImage";
+
+// What the core renders is painted a band of rows at a time through one small buffer, so that
+// the memory a paint takes never grows with the zoom or the window.
+constexpr std::int32_t band_rows = 64;
+
+bool is_empty(const rect& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+rect intersection(const rect& a, const rect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// `area` of the form's client area in the coordinates of a child window whose corner is `corner`.
+RECT in_window(const rect& area, POINT corner) {
+  return {area.left - corner.x, area.top - corner.y, area.right - corner.x, area.bottom - corner.y};
+}
 
 }  // namespace
 
@@ -32,9 +48,9 @@ void ImageView::register_class() {
 
 ImageView::ImageView(backend::ImageClient& client, FormWindow& form, const std::string& name)
     : client_(client), form_(form) {
-  const POINT scrolled = form.scroll_position();
-  window_ = CreateWindowExW(0, class_name, os::utf16_from_utf8(name).c_str(), WS_CHILD | WS_VISIBLE, -scrolled.x,
-                            -scrolled.y, 0, 0, form.handle(), nullptr, GetModuleHandleW(nullptr), this);
+  // Empty until the core places it.
+  window_ = CreateWindowExW(0, class_name, os::utf16_from_utf8(name).c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                            form.handle(), nullptr, GetModuleHandleW(nullptr), this);
 }
 
 ImageView::~ImageView() {
@@ -44,45 +60,143 @@ ImageView::~ImageView() {
   }
 }
 
-void ImageView::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-  // The client position of the scrolled content's point (left, top).
-  const POINT scrolled = form_.scroll_position();
-  SetWindowPos(window_, nullptr, left - scrolled.x, top - scrolled.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+POINT ImageView::corner() const {
+  RECT bounds{};
+  GetWindowRect(window_, &bounds);
+  POINT at{bounds.left, bounds.top};
+  ScreenToClient(form_.handle(), &at);
+  return at;
+}
+
+void ImageView::place(const backend::image_placement& placement) {
+  const rect& content = placement.content;
+  const POINT at = corner();
+  RECT size{};
+  GetClientRect(window_, &size);
+  if (at.x != content.left || at.y != content.top || size.right != content.right - content.left ||
+      size.bottom != content.bottom - content.top)
+    SetWindowPos(window_, nullptr, content.left, content.top, content.right - content.left,
+                 content.bottom - content.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ImageView::repaint(const rect& area) {
-  const RECT changed{area.left, area.top, area.right, area.bottom};
+  const RECT changed = in_window(area, corner());
   InvalidateRect(window_, &changed, FALSE);
 }
 
-void ImageView::paint(HDC target, const RECT& area) {
-  const TBitmap& picture = client_.picture();
-  const HBRUSH background = CreateSolidBrush(form_.background());
-  FillRect(target, &area, background);
-  DeleteObject(background);
-  if (picture.Empty()) return;  // an empty picture shows the form behind it
-  const RECT shown{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0),
-                   std::min<LONG>(area.right, picture.Width()), std::min<LONG>(area.bottom, picture.Height())};
-  if (shown.left >= shown.right || shown.top >= shown.bottom) return;
+void ImageView::set_capture(bool captured) {
+  if (captured) {
+    SetCapture(window_);
+  } else if (GetCapture() == window_) {
+    releasing_capture_ = true;
+    ReleaseCapture();
+    releasing_capture_ = false;
+  }
+}
+
+void ImageView::fill(HDC target, const rect& area, POINT corner) const {
+  if (is_empty(area)) return;
+  const RECT filled = in_window(area, corner);
+  FillRect(target, &filled, form_.background());
+}
+
+void ImageView::paint(HDC target, const rect& area, POINT corner) {
+  const rect shown = intersection(area, client_.picture_area());
+  // The form's background where the picture does not reach: all of an image without one, and
+  // the part of the image beyond it.
+  if (is_empty(shown)) {
+    fill(target, area, corner);
+    return;
+  }
+  fill(target, {area.left, area.top, area.right, shown.top}, corner);
+  fill(target, {area.left, shown.bottom, area.right, area.bottom}, corner);
+  fill(target, {area.left, shown.top, shown.left, shown.bottom}, corner);
+  fill(target, {shown.right, shown.top, area.right, shown.bottom}, corner);
+  const TBitmap* picture = client_.one_to_one();
+  if (!picture) {
+    paint_rendered(target, shown, corner);
+    return;
+  }
+  // Each device pixel from the image's corner shows the picture pixel of the same number: the
+  // window's own coordinates are picture pixels, and the picture's rows are copied as they are.
+  const RECT from = in_window(shown, corner);
+  const RECT copied{std::max<LONG>(from.left, 0), std::max<LONG>(from.top, 0),
+                    std::min<LONG>(from.right, picture->Width()), std::min<LONG>(from.bottom, picture->Height())};
+  if (copied.left >= copied.right || copied.top >= copied.bottom) return;
   BITMAPINFO dib{};
-  dib.bmiHeader = describe_bitmap(picture);
+  dib.bmiHeader = describe_bitmap(*picture);
   // The whole picture is described; SetDIBitsToDevice counts its rows from the bottom even
   // for a top-down picture, so the source rectangle's y is measured from there.
-  SetDIBitsToDevice(target, shown.left, shown.top, static_cast<DWORD>(shown.right - shown.left),
-                    static_cast<DWORD>(shown.bottom - shown.top), shown.left, picture.Height() - shown.bottom, 0,
-                    static_cast<UINT>(picture.Height()), picture.ScanLine(0), &dib, DIB_RGB_COLORS);
+  SetDIBitsToDevice(target, copied.left, copied.top, static_cast<DWORD>(copied.right - copied.left),
+                    static_cast<DWORD>(copied.bottom - copied.top), copied.left, picture->Height() - copied.bottom, 0,
+                    static_cast<UINT>(picture->Height()), picture->ScanLine(0), &dib, DIB_RGB_COLORS);
+}
+
+void ImageView::paint_rendered(HDC target, const rect& area, POINT corner) {
+  const std::int32_t width = area.right - area.left;
+  const std::size_t needed = static_cast<std::size_t>(width) * band_rows;
+  if (band_.size() < needed) {
+    try {
+      band_.resize(needed);
+    } catch (const std::bad_alloc&) {
+      // Without the memory for a band the form's colour shows instead, until the next paint.
+      fill(target, area, corner);
+      return;
+    }
+  }
+  BITMAPINFO dib{};
+  for (std::int32_t top = area.top; top < area.bottom; top += band_rows) {
+    const std::int32_t rows = std::min(band_rows, area.bottom - top);
+    client_.render({area.left, top, area.right, top + rows}, band_.data(), width);
+    dib.bmiHeader = describe_rgb32_band(width, rows);
+    SetDIBitsToDevice(target, area.left - corner.x, top - corner.y, static_cast<DWORD>(width), static_cast<DWORD>(rows),
+                      0, 0, 0, static_cast<UINT>(rows), band_.data(), &dib, DIB_RGB_COLORS);
+  }
+}
+
+void ImageView::on_paint() {
+  PAINTSTRUCT paint_info;
+  const HDC target = BeginPaint(window_, &paint_info);
+  // Only what can be seen is painted: zoomed in, the window is many times the client area,
+  // and after a resize Windows asks for all of what it has gained.
+  RECT area = paint_info.rcPaint;
+  RECT visible{};
+  const int clip = GetClipBox(target, &visible);
+  if (clip == NULLREGION || (clip != ERROR && !IntersectRect(&area, &paint_info.rcPaint, &visible)))
+    SetRectEmpty(&area);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  if (width > 0 && height > 0) {
+    const POINT at = corner();
+    const rect in_client{area.left + at.x, area.top + at.y, area.right + at.x, area.bottom + at.y};
+    const HDC buffer = form_.double_buffered() ? CreateCompatibleDC(target) : nullptr;
+    const HBITMAP pixels = buffer ? CreateCompatibleBitmap(target, width, height) : nullptr;
+    if (pixels) {
+      // Composed off-screen, then copied to the screen in one transfer.
+      const HGDIOBJ previous = SelectObject(buffer, pixels);
+      SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
+      paint(buffer, in_client, at);
+      SetViewportOrgEx(buffer, 0, 0, nullptr);
+      BitBlt(target, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
+      SelectObject(buffer, previous);
+      DeleteObject(pixels);
+    } else {
+      paint(target, in_client, at);
+    }
+    if (buffer) DeleteDC(buffer);
+  }
+  EndPaint(window_, &paint_info);
 }
 
 void ImageView::deliver(direction which, TMouseButton button, WPARAM keys, LPARAM at, bool double_click) {
   // Signed: with the mouse captured, a release left or above the window has negative ones.
-  const backend::mouse_event event{button, to_shift_state(keys, double_click), GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-  if (which == direction::down) {
-    if (button == mbLeft) SetCapture(window_);
-    client_.mouse_down(event);
-  } else {
-    if (button == mbLeft && GetCapture() == window_) ReleaseCapture();
-    client_.mouse_up(event);
-  }
+  const POINT offset = corner();
+  const backend::pointer_event event{button, to_shift_state(keys, double_click), GET_X_LPARAM(at) + offset.x,
+                                     GET_Y_LPARAM(at) + offset.y};
+  if (which == direction::down)
+    client_.pointer_down(event);
+  else
+    client_.pointer_up(event);
 }
 
 LRESULT ImageView::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -96,34 +210,17 @@ LRESULT ImageView::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONUP: deliver(direction::up, mbLeft, wparam, lparam, false); return 0;
     case WM_RBUTTONUP: deliver(direction::up, mbRight, wparam, lparam, false); return 0;
     case WM_MBUTTONUP: deliver(direction::up, mbMiddle, wparam, lparam, false); return 0;
-    case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
-    case WM_PAINT: {
-      PAINTSTRUCT paint_info;
-      const HDC target = BeginPaint(window_, &paint_info);
-      const RECT& area = paint_info.rcPaint;
-      const int width = area.right - area.left;
-      const int height = area.bottom - area.top;
-      if (width > 0 && height > 0 && form_.double_buffered()) {
-        // Composed off-screen, then copied to the screen in one transfer.
-        const HDC buffer = CreateCompatibleDC(target);
-        const HBITMAP pixels = CreateCompatibleBitmap(target, width, height);
-        const HGDIOBJ previous = SelectObject(buffer, pixels);
-        SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
-        paint(buffer, area);
-        SetViewportOrgEx(buffer, 0, 0, nullptr);
-        BitBlt(target, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
-        SelectObject(buffer, previous);
-        DeleteObject(pixels);
-        DeleteDC(buffer);
-      } else if (width > 0 && height > 0) {
-        paint(target, area);
-      }
-      EndPaint(window_, &paint_info);
+    case WM_CAPTURECHANGED:
+      // Another window has taken the capture, or the system has ended it: the core no longer
+      // holds the pointer. A release of this view's own the core has asked for.
+      if (!releasing_capture_ && reinterpret_cast<HWND>(lparam) != window_) client_.capture_lost();
       return 0;
-    }
+    case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
+    case WM_PAINT: on_paint(); return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
-      // The form scrolls.
+    case WM_KEYDOWN:
+      // The form scrolls and zooms.
       return SendMessageW(form_.handle(), message, wparam, lparam);
     default: return DefWindowProcW(window_, message, wparam, lparam);
   }

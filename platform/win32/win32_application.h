@@ -29,6 +29,8 @@ class Win32Application final : public backend::Application {
   int screen_dpi() const override;
   // The work area of the monitor that holds `outer`, or of the nearest one.
   rect work_area(const rect& outer) const override;
+  // Shift turns the wheel sideways and Ctrl zooms, as Windows programs have it.
+  backend::wheel_platform conventions() const override { return backend::wheel_platform::windows; }
 
   // The windows that exist, so that a new icon reaches each; a form window registers itself.
   void add_window(FormWindow& window);

@@ -1,13 +1,14 @@
 #pragma once
 // Every conversion between our platform's types and the Win32 API's: colours, the shift state
-// of a mouse message and a bitmap's pixels as a device-independent bitmap; text goes through
-// platform/os/utf16.h, which the files seam shares. Nothing else in the backend translates
-// between the two.
+// of a mouse message or of the keyboard, the keys the core knows, and a bitmap's pixels as a
+// device-independent bitmap; text goes through platform/os/utf16.h, which the files seam
+// shares. Nothing else in the backend translates between the two.
 
 #include <windows.h>
 
 #include "platform/core/color.h"
 #include "platform/core/shift_state.h"
+#include "platform/forms/backend.h"
 #include "platform/graphics/bitmap.h"
 
 namespace platform::win32 {
@@ -33,9 +34,43 @@ inline TShiftState to_shift_state(WPARAM keys, bool double_click) {
   return shift;
 }
 
+// The keys held now, as a key message finds them: Shift, Ctrl and Alt.
+inline TShiftState held_keys() {
+  TShiftState shift;
+  if (GetKeyState(VK_SHIFT) < 0) shift.include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) shift.include(ssCtrl);
+  if (GetKeyState(VK_MENU) < 0) shift.include(ssAlt);
+  return shift;
+}
+
+// The key of a WM_KEYDOWN's virtual-key code, as the core knows it: the keypad's plus, minus
+// and 0 count as the main keyboard's.
+inline backend::key to_key(WPARAM virtual_key) {
+  switch (virtual_key) {
+    case VK_LEFT: return backend::key::left;
+    case VK_RIGHT: return backend::key::right;
+    case VK_UP: return backend::key::up;
+    case VK_DOWN: return backend::key::down;
+    case VK_PRIOR: return backend::key::page_up;
+    case VK_NEXT: return backend::key::page_down;
+    case VK_HOME: return backend::key::home;
+    case VK_END: return backend::key::end;
+    case VK_ADD: return backend::key::plus;
+    case VK_OEM_PLUS: return backend::key::equals;  // the =/+ key, whatever the layout prints on it
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT: return backend::key::minus;
+    case '0':
+    case VK_NUMPAD0: return backend::key::zero;
+    default: return backend::key::other;
+  }
+}
+
 // The header of a device-independent bitmap over the rows of a TBitmap of 24 bits per pixel
 // (the only format the core hands a backend): they are top-down and padded to four bytes, as
 // a DIB's are, so the pixels need no copy.
 BITMAPINFOHEADER describe_bitmap(const TBitmap& bitmap);
+// The header of a band of `rows` rows of `width` pixels of 0xFFRRGGBB, top-down: the rows that
+// the core renders (backend::ImageClient::render).
+BITMAPINFOHEADER describe_rgb32_band(std::int32_t width, std::int32_t rows);
 
 }  // namespace platform::win32

@@ -1,10 +1,10 @@
 // The forms core on the headless backend: a form made from its description, with its image
 // and handlers bound by name (and a name the form does not publish), the designed size scaled
 // for the screen and placed in its work area, a move to a screen of another dpi, the scrolled
-// content's size, what an image repaints, the glide of the content
-// after a step, the order of
-// CreateForm, an exception in OnCreate or in a mouse handler shown in the error box while the
-// program goes on, and the box's text and title.
+// content's size, what an image repaints, which press captures the pointer, the thumb with and
+// without Tracking, the glide of the content after a step, the order of CreateForm, an
+// exception in OnCreate or in a mouse handler shown in the error box while the program goes
+// on, and the box's text and title.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@
 namespace {
 
 using platform::TShiftState;
-using platform::backend::scroll_action;
+using platform::backend::bar_gesture;
 using platform::backend::scroll_bar;
 using std::chrono::milliseconds;
 namespace headless = platform::headless;
@@ -44,7 +44,7 @@ class TTestForm : public platform::TForm {
     publish("released", &TTestForm::released);
   }
 
-  struct call {
+  struct handler_call {
     bool down;
     platform::TObject* sender;
     platform::TMouseButton button;
@@ -55,7 +55,7 @@ class TTestForm : public platform::TForm {
   platform::TImage* Image1 = nullptr;
   platform::TImage* Image2 = nullptr;
   int created = 0;
-  std::vector<call> calls;
+  std::vector<handler_call> calls;
 
  private:
   void on_create(platform::TObject*) { ++created; }
@@ -115,7 +115,6 @@ TEST_F(FormsCore, TheDescriptionMakesTheWindowAndBindsTheImageAndHandlersByName)
   EXPECT_EQ(window.caption, "It's = ok");
   EXPECT_EQ(window.outer, (platform::rect{10, 20, 310, 220}));
   EXPECT_EQ(window.color, platform::clRed);
-  EXPECT_TRUE(!window.tracking[0] && window.tracking[1]);
   EXPECT_EQ(form.Font().Name, "Sans");
   EXPECT_EQ(form.Font().Height, -13);
   EXPECT_TRUE(form.Font().Bold && form.Font().Italic && !form.Font().Underline);
@@ -125,21 +124,78 @@ TEST_F(FormsCore, TheDescriptionMakesTheWindowAndBindsTheImageAndHandlersByName)
   EXPECT_EQ(form.Image2, nullptr);  // published, but not described
   headless::ImageView& image = headless::view_of(*form.Image1);
   EXPECT_EQ(image.name(), "Image1");
-  EXPECT_EQ(image.bounds, (platform::rect{4, 5, 404, 95}));
-  EXPECT_EQ(window.content, (headless::Window::size{404, 95}));
+  EXPECT_EQ(image.placement.content, (platform::rect{4, 5, 404, 95}));
+  EXPECT_EQ(window.bar(scroll_bar::horizontal).extent, 404);
+  EXPECT_EQ(window.bar(scroll_bar::vertical).extent, 95);
 
-  // The mouse path: what the window system hands in reaches the bound handlers unchanged.
-  image.mouse_down({platform::mbRight, {platform::ssShift, platform::ssRight}, 12, -7});
-  image.mouse_up({platform::mbRight, {platform::ssShift}, 1500, 30});
+  // The mouse path: what the window system hands in, in the client area's pixels, reaches the
+  // bound handlers in the image's own, with its button and shift state.
+  image.mouse_down({platform::mbLeft, {platform::ssShift, platform::ssLeft}, 12, 7});
+  image.mouse_up({platform::mbLeft, {platform::ssShift}, 1500, -30});
   ASSERT_EQ(form.calls.size(), 2u);
   EXPECT_TRUE(form.calls[0].down && !form.calls[1].down);
   EXPECT_EQ(form.calls[0].sender, form.Image1);
-  EXPECT_EQ(form.calls[0].button, platform::mbRight);
-  EXPECT_EQ(form.calls[0].shift, (TShiftState{platform::ssShift, platform::ssRight}));
-  EXPECT_EQ(form.calls[0].x, 12);
-  EXPECT_EQ(form.calls[0].y, -7);
+  EXPECT_EQ(form.calls[0].button, platform::mbLeft);
+  EXPECT_EQ(form.calls[0].shift, (TShiftState{platform::ssShift, platform::ssLeft}));
+  EXPECT_EQ(form.calls[0].x, 8);
+  EXPECT_EQ(form.calls[0].y, 2);
   EXPECT_EQ(form.calls[1].shift, TShiftState{platform::ssShift});
-  EXPECT_EQ(form.calls[1].x, 1500);
+  EXPECT_EQ(form.calls[1].x, 1496);
+  EXPECT_EQ(form.calls[1].y, -35);
+}
+
+// A left press holds the pointer for its image until its release, which reaches the handler
+// wherever it happens; the release of any other button reaches it only over the part of the
+// image that is shown, as does a left release once the window system took the capture away.
+TEST_F(FormsCore, OnlyALeftPressCapturesThePointer) {
+  TTestForm form(full_description);
+  form.Create();
+  headless::ImageView& image = headless::view_of(*form.Image1);
+  ASSERT_EQ(image.placement.visible, (platform::rect{4, 5, 300, 95}));
+  struct capture_case {
+    const char* name;
+    platform::TMouseButton button;
+    bool lose_capture;       // the window system takes the capture away before the release
+    std::int32_t release_x;  // in the client area; 299 is the image's last shown column
+    bool captured, release_arrives;
+  };
+  const capture_case cases[] = {
+      {"left, released far outside", platform::mbLeft, false, 2000, true, true},
+      {"left, capture lost, released outside", platform::mbLeft, true, 2000, true, false},
+      {"left, capture lost, released over the image", platform::mbLeft, true, 299, true, true},
+      {"right, released outside", platform::mbRight, false, 300, false, false},
+      {"right, released over the image", platform::mbRight, false, 299, false, true},
+      {"middle, released outside", platform::mbMiddle, false, 3, false, false},
+  };
+  for (const capture_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.calls.clear();
+    image.mouse_down({c.button, {}, 50, 50});
+    EXPECT_EQ(image.captured, c.captured);
+    if (c.lose_capture) image.lose_capture();
+    image.mouse_up({c.button, {}, c.release_x, 50});
+    EXPECT_FALSE(image.captured);
+    EXPECT_EQ(form.calls.size(), c.release_arrives ? 2u : 1u);
+  }
+}
+
+// With Tracking the content follows the thumb while it is dragged; without it, only once it is
+// let go. A thumb dragged beyond the bar's end stops the content at the end.
+TEST_F(FormsCore, TheContentFollowsADraggedThumbOnlyWithTracking) {
+  TTestForm form(full_description);  // Tracking only vertically
+  form.Create();
+  headless::Window& window = headless::window_of(form);
+  form.Image1->SetWidth(1000);
+  form.Image1->SetHeight(1000);
+  window.request(scroll_bar::horizontal, {bar_gesture::drag, 50});
+  window.request(scroll_bar::vertical, {bar_gesture::drag, 60});
+  EXPECT_EQ(window.scrolled, (std::array<std::int32_t, 2>{0, 60}));
+  window.request(scroll_bar::horizontal, {bar_gesture::drop, 70});
+  EXPECT_EQ(window.scrolled[0], 70);
+  EXPECT_EQ(window.bar(scroll_bar::horizontal).position, 70);
+  window.request(scroll_bar::vertical, {bar_gesture::drag, 5000});
+  EXPECT_EQ(window.scrolled[1], 1005 - 200);
+  EXPECT_EQ(headless::view_of(*form.Image1).placement.content.top, 5 - (1005 - 200));
 }
 
 constexpr platform::image_description unknown_field[] = {{.Name = "Image3"}};
@@ -167,7 +223,7 @@ TEST_F(FormsCore, TheDesignedSizeGrowsWithTheScreensDpi) {
     TTestForm form({.Left = 192, .Top = 158, .Width = c.width, .Height = c.height, .Images = natural_size_image});
     form.Create();
     EXPECT_EQ(headless::window_of(form).outer, c.outer);
-    EXPECT_EQ(headless::view_of(*form.Image1).bounds, (platform::rect{0, 0, 745, 900}));
+    EXPECT_EQ(headless::view_of(*form.Image1).placement.content, (platform::rect{0, 0, 745, 900}));
   }
 }
 
@@ -188,12 +244,14 @@ TEST_F(FormsCore, AMoveToAScreenOfAnotherDpiKeepsTheBoundsTheWindowSystemGave) {
   TTestForm form({.Left = 192, .Top = 158, .Width = 728, .Height = 525, .Images = natural_size_image});
   form.Create();
   headless::Window& window = headless::window_of(form);
-  window.content = {};
+  EXPECT_EQ(window.bar(scroll_bar::vertical).line_step, 20);
   const platform::rect suggested = {300, 200, 300 + 1092, 200 + 787};
   window.move_to_screen(144, suggested);
   EXPECT_EQ(window.outer, suggested);
-  EXPECT_EQ(window.content, (headless::Window::size{745, 900}));
-  EXPECT_EQ(headless::view_of(*form.Image1).bounds, (platform::rect{0, 0, 745, 900}));
+  EXPECT_EQ(window.bar(scroll_bar::vertical).line_step, 30);
+  EXPECT_EQ(window.bar(scroll_bar::horizontal).extent, 745);
+  EXPECT_EQ(window.bar(scroll_bar::vertical).extent, 900);
+  EXPECT_EQ(headless::view_of(*form.Image1).placement.content, (platform::rect{0, 0, 745, 900}));
   EXPECT_EQ(backend().work_area_asked_for.size(), 1u);
 }
 
@@ -236,18 +294,21 @@ TEST_F(FormsCore, TheScrolledContentHoldsEveryImageAndFollowsTheirBounds) {
   TTestForm form({.Images = two_images});
   form.Create();
   const headless::Window& window = headless::window_of(form);
-  EXPECT_EQ(window.content, (headless::Window::size{404, 210}));
+  const auto content = [&] {
+    return std::pair{window.bar(scroll_bar::horizontal).extent, window.bar(scroll_bar::vertical).extent};
+  };
+  EXPECT_EQ(content(), std::pair(404, 210));
   form.Image1->SetWidth(10);
-  EXPECT_EQ(window.content, (headless::Window::size{40, 210}));
+  EXPECT_EQ(content(), std::pair(40, 210));
   form.Image2->SetHeight(-3);  // no size below nothing; its place still counts
-  EXPECT_EQ(headless::view_of(*form.Image2).bounds, (platform::rect{30, 200, 40, 200}));
-  EXPECT_EQ(window.content, (headless::Window::size{40, 200}));
+  EXPECT_EQ(headless::view_of(*form.Image2).placement.content, (platform::rect{30, 200, 40, 200}));
+  EXPECT_EQ(content(), std::pair(40, 200));
 }
 
 // A picture file of 2 x 2 pixels with 8 bits per pixel, in a folder of its own.
-class PictureFile {
+class picture_file {
  public:
-  PictureFile() {
+  picture_file() {
     std::random_device random;
     folder_ = fs::temp_directory_path() / ("forms_core_" + std::to_string(random()));
     fs::create_directories(folder_);
@@ -262,7 +323,7 @@ class PictureFile {
     std::ofstream(path(), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  ~PictureFile() { fs::remove_all(folder_); }
+  ~picture_file() { fs::remove_all(folder_); }
   std::string path() const { return (folder_ / "picture.bmp").string(); }
 
  private:
@@ -274,42 +335,53 @@ TEST_F(FormsCore, AnImageRepaintsWholeWhenItsPictureChangesAsAWholeOrItsBoundsCh
   form.Create();
   platform::TImage& image = *form.Image1;
   headless::ImageView& view = headless::view_of(image);
-  const PictureFile file;
+  const picture_file file;
+  // The client area is the window's 300 x 200; the image at 4,5 is shown up to its edge.
+  const platform::rect shown{4, 5, 300, 95};
+  ASSERT_EQ(view.placement.visible, shown);
 
   // Loaded into an image whose bounds stay as they are, the picture is still shown whole.
-  view.repainted_whole = 0;
+  view.repainted.clear();
   image.Picture().LoadFromFile(file.path());
-  EXPECT_EQ(view.repainted_whole, 1);
-  // The backend is handed 24 bits a pixel or nothing: the 8-bit picture shows once converted.
-  EXPECT_TRUE(view.shown_picture().Empty());
+  EXPECT_EQ(view.repainted, std::vector<platform::rect>{shown});
+  // The backend is shown 24 bits a pixel or nothing: the 8-bit picture shows once converted.
+  EXPECT_EQ(view.picture_area(), platform::rect{});
   image.Picture().Bitmap().SetPixelFormat(platform::pf24bit);
-  EXPECT_EQ(view.repainted_whole, 2);
-  EXPECT_EQ(&view.shown_picture(), &image.Picture().Bitmap());
+  EXPECT_EQ(view.repainted.size(), 2u);
+  EXPECT_EQ(view.picture_area(), (platform::rect{4, 5, 6, 7}));
+  EXPECT_EQ(view.one_to_one(), &image.Picture().Bitmap());
   image.Picture().Bitmap().SetPixelFormat(platform::pf24bit);  // already 24 bits: no change
   image.SetWidth(400);                                         // the width it has
-  EXPECT_EQ(view.repainted_whole, 2);
+  EXPECT_EQ(view.repainted.size(), 2u);
   image.SetWidth(2);
-  EXPECT_EQ(view.repainted_whole, 3);
+  ASSERT_EQ(view.repainted.size(), 3u);
+  EXPECT_EQ(view.repainted.back(), (platform::rect{4, 5, 6, 95}));
 
-  // A fill repaints just what it changed, clipped to the picture.
+  // A fill repaints just what it changed, clipped to the picture, where the client area shows it.
   view.repainted.clear();
   image.Canvas().FillRect({-5, 1, 10, 99});
-  EXPECT_EQ(view.repainted, (std::vector<platform::rect>{{0, 1, 2, 2}}));
-  EXPECT_EQ(view.repainted_whole, 3);
+  EXPECT_EQ(view.repainted, (std::vector<platform::rect>{{4, 6, 6, 7}}));
 
   // A load that fails leaves the picture empty, and that is shown too.
   EXPECT_THROW(image.Picture().LoadFromFile(file.path() + ".missing"), platform::Exception);
   EXPECT_TRUE(image.Picture().Bitmap().Empty());
-  EXPECT_EQ(view.repainted_whole, 4);
+  EXPECT_EQ(view.repainted.size(), 2u);
+  EXPECT_EQ(view.picture_area(), platform::rect{});
 }
 
-// The glide, with times the test hands in.
+// The glide, with times the test hands in: a large image in a client area of 999 x 500, so
+// that a page is 999 pixels across and 500 down.
+constexpr platform::image_description large_image[] = {{.Name = "Image1", .Width = 5000, .Height = 5000}};
+
 class Glide : public FormsCore {
  protected:
   void SetUp() override {
     FormsCore::SetUp();
-    form_ = std::make_unique<TTestForm>(full_description);
+    platform::form_description description = full_description;
+    description.Images = large_image;
+    form_ = std::make_unique<TTestForm>(description);
     form_->Create();
+    window().resize_client(999, 500);
   }
   void TearDown() override {
     form_.reset();
@@ -328,44 +400,54 @@ class Glide : public FormsCore {
 };
 
 TEST_F(Glide, AStepOnASmoothBarGlidesThereIn130MillisecondsFastAtFirst) {
-  window().scroll(scroll_bar::horizontal, scroll_action::step, 999, at(0));
-  EXPECT_EQ(horizontal(), 0);  // no jump
+  window().request(scroll_bar::horizontal, {bar_gesture::page_forward}, at(0));
+  EXPECT_EQ(horizontal(), 0);                                     // no jump
+  EXPECT_EQ(window().bar(scroll_bar::horizontal).position, 999);  // the bar shows where it goes
   EXPECT_TRUE(window().frames_wanted);
   // Ease-out: a quarter of the time covers 7/16 of the way, half of it 3/4.
   const std::pair<double, std::int32_t> frames[] = {{32.5, 437}, {65, 749}, {117, 989}, {130, 999}};
   for (const auto& [ms, position] : frames) {
     window().frame(at(ms));
     EXPECT_EQ(horizontal(), position) << ms << " ms";
+    EXPECT_EQ(headless::view_of(*form_->Image1).placement.content.left, -position) << ms << " ms";
   }
   EXPECT_FALSE(window().frames_wanted);
 }
 
 TEST_F(Glide, AStepDuringAGlideGlidesOnFromWhereTheContentStands) {
-  window().scroll(scroll_bar::horizontal, scroll_action::step, 999, at(0));
+  window().request(scroll_bar::horizontal, {bar_gesture::page_forward}, at(0));
   window().frame(at(65));
   ASSERT_EQ(horizontal(), 749);
-  // The bar has taken a second step beyond the first one's target.
-  window().scroll(scroll_bar::horizontal, scroll_action::step, 1200, at(65));
+  // A second step goes a page beyond the first one's target.
+  window().request(scroll_bar::horizontal, {bar_gesture::page_forward}, at(65));
   EXPECT_EQ(horizontal(), 749);
   window().frame(at(65 + 32.5));
-  EXPECT_EQ(horizontal(), 749 + 197);  // 7/16 of the 451 pixels left
+  EXPECT_EQ(horizontal(), 749 + 546);  // 7/16 of the 1249 pixels left
   window().frame(at(65 + 130));
-  EXPECT_EQ(horizontal(), 1200);
+  EXPECT_EQ(horizontal(), 1998);
   EXPECT_FALSE(window().frames_wanted);
+}
+
+TEST_F(Glide, AKeyStepsAsAClickOnTheBarsArrowDoes) {
+  EXPECT_TRUE(window().press_key(platform::backend::key::right, {}, at(0)));
+  EXPECT_EQ(horizontal(), 0);
+  EXPECT_TRUE(window().frames_wanted);
+  window().frame(at(130));
+  EXPECT_EQ(horizontal(), 20);
 }
 
 TEST_F(Glide, AMoveOrAStepOnABarThatIsNotSmoothScrollsAtOnce) {
   // The vertical bar is not smooth: its steps jump.
-  window().scroll(scroll_bar::vertical, scroll_action::step, 50, at(0));
-  EXPECT_EQ(window().scrolled[1], 50);
+  window().request(scroll_bar::vertical, {bar_gesture::page_forward}, at(0));
+  EXPECT_EQ(window().scrolled[1], 500);
   EXPECT_FALSE(window().frames_wanted);
 
   // A drag, the wheel or the program moves the smooth bar's content at once too, and stops a
   // glide under way for good.
-  window().scroll(scroll_bar::horizontal, scroll_action::step, 500, at(0));
+  window().request(scroll_bar::horizontal, {bar_gesture::page_forward}, at(0));
   window().frame(at(30));
   EXPECT_GT(horizontal(), 0);
-  window().scroll(scroll_bar::horizontal, scroll_action::move, 40, at(40));
+  window().request(scroll_bar::horizontal, {bar_gesture::set, 40}, at(40));
   EXPECT_EQ(horizontal(), 40);
   EXPECT_FALSE(window().frames_wanted);
   window().frame(at(100));  // a frame that was on its way
@@ -449,28 +531,29 @@ class TThrowingForm : public platform::TForm {
   int releases = 0;
 };
 
-struct thrown {
+struct thrown_case {
   const char* name;
   std::function<void()> raise;
   const char* shown;  // the error box's text
 
   // The case's name where GoogleTest shows a parameter.
-  friend void PrintTo(const thrown& c, std::ostream* out) { *out << c.name; }
+  friend void PrintTo(const thrown_case& c, std::ostream* out) { *out << c.name; }
 };
 
-class Exceptions : public FormsCore, public ::testing::WithParamInterface<thrown> {};
+class Exceptions : public FormsCore, public ::testing::WithParamInterface<thrown_case> {};
 
 INSTANTIATE_TEST_SUITE_P(
     FormsCore, Exceptions,
-    ::testing::Values(
-        thrown{"message_without_full_stop", [] { throw platform::Exception("Cannot open file HC-2.bmp"); },
-               "Cannot open file HC-2.bmp."},
-        thrown{"message_with_full_stop", [] { throw platform::Exception("Already complete."); }, "Already complete."},
-        thrown{"range_error", [] { throw platform::ERangeError(); }, "Range check error."},
-        thrown{"no_memory", [] { throw std::bad_alloc(); }, "Out of memory."},
-        thrown{"standard_exception", [] { throw std::runtime_error("Broken"); }, "Broken."},
-        thrown{"not_an_exception", [] { throw 42; }, "An unknown exception."}),
-    [](const ::testing::TestParamInfo<thrown>& info) { return std::string(info.param.name); });
+    ::testing::Values(thrown_case{"message_without_full_stop",
+                                  [] { throw platform::Exception("Cannot open file HC-2.bmp"); },
+                                  "Cannot open file HC-2.bmp."},
+                      thrown_case{"message_with_full_stop", [] { throw platform::Exception("Already complete."); },
+                                  "Already complete."},
+                      thrown_case{"range_error", [] { throw platform::ERangeError(); }, "Range check error."},
+                      thrown_case{"no_memory", [] { throw std::bad_alloc(); }, "Out of memory."},
+                      thrown_case{"standard_exception", [] { throw std::runtime_error("Broken"); }, "Broken."},
+                      thrown_case{"not_an_exception", [] { throw 42; }, "An unknown exception."}),
+    [](const ::testing::TestParamInfo<thrown_case>& info) { return std::string(info.param.name); });
 
 TEST_P(Exceptions, AreShownInTheErrorBoxAndTheProgramGoesOn) {
   throw_in_handler = GetParam().raise;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +17,7 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
+#include "platform/forms/zoom_ladder.h"
 #include "platform/headless/headless.h"
 #include "tools/bmp_writer.h"
 
@@ -104,19 +107,21 @@ TEST_F(PanelForm, TheDescriptionShapesTheWindow) {
   const platform::backend::clock::time_point now{};
   for (const auto bar : {platform::backend::scroll_bar::horizontal, platform::backend::scroll_bar::vertical}) {
     const int index = bar == platform::backend::scroll_bar::horizontal ? 0 : 1;
-    EXPECT_TRUE(window().tracking[index]) << index;
-    window().scroll(bar, platform::backend::scroll_action::step, 100, now);
-    EXPECT_EQ(window().scrolled[index], 0) << index;
+    window().request(bar, {platform::backend::bar_gesture::drag, 30}, now);
+    EXPECT_EQ(window().scrolled[index], 30) << index;
+    window().request(bar, {platform::backend::bar_gesture::line_forward}, now);
+    EXPECT_EQ(window().scrolled[index], 30) << index;
     EXPECT_TRUE(window().frames_wanted) << index;
     window().frame(now + std::chrono::seconds(1));
-    EXPECT_EQ(window().scrolled[index], 100) << index;
+    EXPECT_EQ(window().scrolled[index], 50) << index;
   }
   // starten: double buffering, the picture in 24 bits, the image sized to it at the origin.
   EXPECT_TRUE(window().double_buffered);
   EXPECT_EQ(Form1->Image1->Picture().Bitmap().PixelFormat(), platform::pf24bit);
-  EXPECT_EQ(image().bounds, (platform::rect{0, 0, picture_width, picture_height}));
-  EXPECT_EQ(window().content, (headless::Window::size{picture_width, picture_height}));
-  EXPECT_GE(image().repainted_whole, 1);
+  EXPECT_EQ(image().placement.content, (platform::rect{-50, -50, picture_width - 50, picture_height - 50}));
+  EXPECT_EQ(window().bar(platform::backend::scroll_bar::horizontal).extent, picture_width);
+  EXPECT_EQ(window().bar(platform::backend::scroll_bar::vertical).extent, picture_height);
+  EXPECT_EQ(image().one_to_one(), &Form1->Image1->Picture().Bitmap());
   EXPECT_TRUE(headless::application().error_boxes.empty());
   ASSERT_EQ(controls.length(), 124);
   EXPECT_EQ(lamp(4), ground);
@@ -124,6 +129,9 @@ TEST_F(PanelForm, TheDescriptionShapesTheWindow) {
   EXPECT_EQ(Form1->Image1->Picture().Bitmap().Pixel(x, y), grey);
 }
 
+// The rules themselves are tested in tests/panel; here the form's handlers hand them the
+// picture pixel and the shift state of each press and release, and the lamps they fill are
+// repainted.
 TEST_F(PanelForm, PressesAndReleasesReachTheRulesThroughTheHandlers) {
   create_form(good_picture());
   image().repainted.clear();
@@ -182,16 +190,169 @@ TEST_F(PanelForm, AnExceptionInAHandlerIsShownAndThePanelGoesOn) {
   EXPECT_EQ(boxes.size(), 2u);
 }
 
-struct broken_picture {
+// The panel zoomed, on screens of several scales: the view scrolled so that a button is in the
+// middle of the client area, a click on the first and the last device pixel inside each of its
+// edges hits it and one just outside misses, and the screen shows the button's grey there and
+// the picture's ground beyond.
+class ZoomedPanel : public PanelForm {
+ protected:
+  void zoom_to(std::int32_t percent) {
+    window().press_key(platform::backend::key::zero, {platform::ssCtrl});
+    const auto level = std::find(platform::zoom_levels.begin(), platform::zoom_levels.end(), percent);
+    const auto steps =
+        (level - platform::zoom_levels.begin()) - static_cast<std::ptrdiff_t>(platform::natural_zoom_index);
+    for (std::ptrdiff_t step = 0; step < std::abs(steps); ++step)
+      window().press_key(steps > 0 ? platform::backend::key::plus : platform::backend::key::minus, {platform::ssCtrl});
+  }
+  // Scrolls so that content device pixel (x, y) is at the client area's middle, or as near as
+  // the bars go.
+  void centre_on(std::int64_t x, std::int64_t y) {
+    using platform::backend::scroll_bar;
+    const auto middle = [&](scroll_bar which, std::int64_t at) {
+      return static_cast<std::int32_t>(at - window().bar(which).page / 2);
+    };
+    window().request(scroll_bar::horizontal, {platform::backend::bar_gesture::set, middle(scroll_bar::horizontal, x)});
+    window().request(scroll_bar::vertical, {platform::backend::bar_gesture::set, middle(scroll_bar::vertical, y)});
+  }
+  // Whether a click at content device pixel (x, y) toggles `control`, which it leaves as it was.
+  bool toggles(std::int32_t control, std::int64_t x, std::int64_t y) {
+    const bool before = controls[control].lit;
+    const auto at = [&](std::int64_t device, int axis) {
+      return static_cast<std::int32_t>(device - window().scrolled[axis]);
+    };
+    image().click(at(x, 0), at(y, 1));
+    const bool hit = controls[control].lit != before;
+    if (hit) image().click(at(x, 0), at(y, 1));
+    return hit;
+  }
+  // How much of the button's grey, against the ground, content device pixel (x, y) shows: 0
+  // to 1.
+  double grey_share(std::int64_t x, std::int64_t y) {
+    const auto at = [&](std::int64_t device, int axis) {
+      return static_cast<std::int32_t>(device - window().scrolled[axis]);
+    };
+    const std::uint32_t pixel = image().shown({at(x, 0), at(y, 1), at(x, 0) + 1, at(y, 1) + 1})[0];
+    return (static_cast<double>((pixel >> 16) & 0xFF) - ground.red) / (grey.red - ground.red);
+  }
+};
+
+// The first device pixel whose centre lies at or beyond picture coordinate `edge`, in exact
+// arithmetic: K = ratio * zoom, and at the natural size the picture stands (ratio - 1) / 2
+// device pixels up and left, as a window system that rounds the pointer's position shows it.
+std::int64_t first_device_from(std::int64_t edge, double ratio, std::int32_t zoom) {
+  const auto units = static_cast<std::int64_t>(std::lround(ratio * 960));
+  // (d + 1/2 + o) >= edge * K, everything times 192000 = 2 * 960 * 100.
+  const std::int64_t shift = zoom == 100 ? (units - 960) * 100 : 0;
+  const std::int64_t bound = 2 * edge * units * zoom - shift - 96000;
+  return bound >= 0 ? (bound + 191999) / 192000 : -((-bound) / 192000);
+}
+
+TEST_F(ZoomedPanel, AClickHitsTheButtonExactlyWhereTheScreenShowsIt) {
+  create_form(good_picture());
+  constexpr std::int32_t zooms[] = {50, 67, 90, 100, 125, 150, 200, 300, 400};
+  constexpr double ratios[] = {1, 1.25, 1.5, 2};
+  for (const double ratio : ratios) {
+    window().set_device_pixel_ratio(ratio);
+    for (const std::int32_t zoom : zooms) {
+      zoom_to(zoom);
+      for (const std::int32_t control : {15, 120}) {
+        const platform::rect& b = controls[control].button;  // every edge belongs to it
+        SCOPED_TRACE("control " + std::to_string(control) + " at " + std::to_string(zoom) + " % on a ratio of " +
+                     std::to_string(ratio));
+        const std::int64_t left = first_device_from(b.left, ratio, zoom);
+        const std::int64_t right = first_device_from(b.right + 1, ratio, zoom) - 1;
+        const std::int64_t top = first_device_from(b.top, ratio, zoom);
+        const std::int64_t bottom = first_device_from(b.bottom + 1, ratio, zoom) - 1;
+        const std::int64_t middle_x = (left + right) / 2, middle_y = (top + bottom) / 2;
+        centre_on(middle_x, middle_y);
+        // The hit test counts the right column and the bottom row of a button, the grey fill
+        // leaves them out: the device pixels of the right and bottom edges show the ground,
+        // those just before them the grey.
+        const std::int64_t last_grey_x = first_device_from(b.right, ratio, zoom) - 1;
+        const std::int64_t last_grey_y = first_device_from(b.bottom, ratio, zoom) - 1;
+        // Below the natural size a device pixel covers more than a picture pixel, and the
+        // one that shows the right edge shows the grey beside it as well.
+        const bool reduced = ratio * zoom < 100;
+        enum class look { grey, ground, either };
+        struct probe_case {
+          const char* where;
+          std::int64_t x, y;
+          bool inside;
+          look shows;
+        };
+        const look edge = reduced ? look::either : look::ground;
+        const probe_case probes[] = {
+            {"left edge", left, middle_y, true, look::grey},
+            {"left of it", left - 1, middle_y, false, look::ground},
+            {"last grey column", last_grey_x, middle_y, true, look::grey},
+            {"right edge", right, middle_y, true, edge},
+            {"right of it", right + 1, middle_y, false, look::ground},
+            {"top edge", middle_x, top, true, look::grey},
+            {"above it", middle_x, top - 1, false, look::ground},
+            {"last grey row", middle_x, last_grey_y, true, look::grey},
+            {"bottom edge", middle_x, bottom, true, edge},
+            {"below it", middle_x, bottom + 1, false, look::ground},
+        };
+        for (const probe_case& p : probes) {
+          EXPECT_EQ(toggles(control, p.x, p.y), p.inside) << p.where;
+          // What is clicked is what is shown: a pixel shows half or more of the picture pixel it
+          // hits (a pixel that an edge halves may go either way).
+          const double share = grey_share(p.x, p.y);
+          if (p.shows == look::grey) {
+            EXPECT_GE(share, 0.49) << p.where;
+          } else if (p.shows == look::ground) {
+            EXPECT_LE(share, 0.51) << p.where;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A lamp's fill repaints exactly the device pixels that show it, at every zoom and scale: the
+// pixels that change on the screen are those repainted, no fewer and no more.
+TEST_F(ZoomedPanel, APressRepaintsExactlyThePixelsItsLampsChange) {
+  for (const double ratio : {1.0, 1.5}) {
+    for (const std::int32_t zoom : {67, 100, 150, 300}) {
+      SCOPED_TRACE(std::to_string(zoom) + " % on a ratio of " + std::to_string(ratio));
+      // A fresh panel each time, whose lamps all show the picture until the press.
+      Unit1::finalize();
+      platform::Application->FreeForms();
+      create_form(good_picture());
+      window().resize_client(1200, 900);
+      window().set_device_pixel_ratio(ratio);
+      zoom_to(zoom);
+      // The lamps of group 1 (4, 5, 32, 33) in view.
+      centre_on(first_device_from(530, ratio, zoom), first_device_from(110, ratio, zoom));
+      const platform::rect page = image().placement.visible;
+      const std::vector<std::uint32_t> before = image().shown(page);
+      image().repainted.clear();
+      click(4);  // lights 4 and puts 5, 32 and 33 out: every lamp of the group changes
+      const std::vector<std::uint32_t> after = image().shown(page);
+      const auto width = static_cast<std::size_t>(page.right - page.left);
+      for (std::int32_t y = page.top; y < page.bottom; ++y)
+        for (std::int32_t x = page.left; x < page.right; ++x) {
+          const std::size_t at =
+              static_cast<std::size_t>(y - page.top) * width + static_cast<std::size_t>(x - page.left);
+          const bool repainted = std::any_of(image().repainted.begin(), image().repainted.end(), [&](const auto& r) {
+            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+          });
+          ASSERT_EQ(before[at] != after[at], repainted) << x << "," << y;
+        }
+    }
+  }
+}
+
+struct broken_picture_case {
   const char* name;
   std::optional<std::vector<std::uint8_t>> bytes;
   const char* message;
 
   // The case's name where GoogleTest shows a parameter.
-  friend void PrintTo(const broken_picture& c, std::ostream* out) { *out << c.name; }
+  friend void PrintTo(const broken_picture_case& c, std::ostream* out) { *out << c.name; }
 };
 
-class BrokenPictures : public PanelForm, public ::testing::WithParamInterface<broken_picture> {};
+class BrokenPictures : public PanelForm, public ::testing::WithParamInterface<broken_picture_case> {};
 
 std::vector<std::uint8_t> text_file() {
   const std::string text = "This is a text file, not a picture.\n";
@@ -204,13 +365,12 @@ std::vector<std::uint8_t> cut_short() {
   return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(PanelForm, BrokenPictures,
-                         ::testing::Values(broken_picture{"missing", std::nullopt, "Cannot open file HC-2.bmp."},
-                                           broken_picture{"not_a_bitmap", text_file(), "Bitmap image is not valid."},
-                                           broken_picture{"cut_short", cut_short(), "Stream read error."}),
-                         [](const ::testing::TestParamInfo<broken_picture>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    PanelForm, BrokenPictures,
+    ::testing::Values(broken_picture_case{"missing", std::nullopt, "Cannot open file HC-2.bmp."},
+                      broken_picture_case{"not_a_bitmap", text_file(), "Bitmap image is not valid."},
+                      broken_picture_case{"cut_short", cut_short(), "Stream read error."}),
+    [](const ::testing::TestParamInfo<broken_picture_case>& info) { return std::string(info.param.name); });
 
 TEST_P(BrokenPictures, GiveTheErrorBoxFirstThenAnInertWindow) {
   create_form(GetParam().bytes);
@@ -223,13 +383,15 @@ TEST_P(BrokenPictures, GiveTheErrorBoxFirstThenAnInertWindow) {
   // The window opens with an empty image of its designed size, and clicks do nothing.
   platform::Application->Run();
   EXPECT_EQ(window().caption, "Yamaha Electone HC-2");
-  EXPECT_EQ(image().bounds, (platform::rect{0, 0, 745, 900}));
+  EXPECT_EQ(image().placement.content, (platform::rect{0, 0, 745, 900}));
   EXPECT_TRUE(Form1->Image1->Picture().Bitmap().Empty());
   EXPECT_EQ(controls.length(), 0);
+  image().repainted.clear();
   image().click(500, 110);
   image().click(20, 20, {platform::ssShift});
   EXPECT_EQ(controls.length(), 0);
   EXPECT_TRUE(image().repainted.empty());
+  EXPECT_EQ(image().picture_area(), platform::rect{});
   EXPECT_EQ(headless::application().error_boxes.size(), 1u);
 }
 

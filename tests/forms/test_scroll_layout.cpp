@@ -1,8 +1,8 @@
-// The scrolling policy of the forms core on the headless backend, which keeps its bars as the
-// Windows backend does: which bars a content needs at the thresholds, where a bar goes after a
-// resize, the line step at each scale, and what a turn of the wheel does under each setting and
-// each platform's keys, fractions of a notch included. Also the glide's arithmetic at the ends
-// of a position's range.
+// The scrolling policy of the forms core on the headless backend, which decides nothing and
+// shows what the core tells it, as every backend does: which bars a content needs at the
+// thresholds, where a bar goes after a resize, the line step at each scale, what a turn of the
+// wheel does under each setting and each platform's keys, fractions of a notch included, and
+// what the keys do. Also the glide's arithmetic at the ends of a position's range.
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,11 @@
 
 namespace {
 
-using platform::scroll_step;
 using platform::TShiftState;
 using platform::wheel_kind;
 using platform::wheel_platform;
+using platform::backend::bar_gesture;
+using platform::backend::key;
 using platform::backend::scroll_bar;
 namespace headless = platform::headless;
 
@@ -58,12 +59,13 @@ class Scrolling : public ::testing::Test {
     platform::Application->FreeForms();
   }
   // A new form with a content of `width` x `height` in the client area above.
-  headless::Window& make_form(std::int32_t width, std::int32_t height) {
+  headless::Window& make_form(std::int32_t width, std::int32_t height, double device_pixel_ratio = 1.0) {
     form_ = std::make_unique<TScrollForm>();
     form_->Create();
     headless::Window& window = headless::window_of(*form_);
     window.set_bar_thickness(horizontal_bar, vertical_bar);
     window.resize_client(client_width, client_height);
+    window.set_device_pixel_ratio(device_pixel_ratio);
     form_->Image1->SetWidth(width);
     form_->Image1->SetHeight(height);
     return window;
@@ -103,16 +105,20 @@ TEST_F(Scrolling, BarsComeAndGoAtTheThresholds) {
   for (const bars_case& c : cases) {
     SCOPED_TRACE(size_name(c.width, c.height));
     const headless::Window& window = make_form(c.width, c.height);
-    EXPECT_EQ(window.content, (headless::Window::size{c.width, c.height}));
-    EXPECT_EQ(window.bars.shown(scroll_bar::horizontal), c.horizontal);
-    EXPECT_EQ(window.bars.shown(scroll_bar::vertical), c.vertical);
+    EXPECT_EQ(window.bar(scroll_bar::horizontal).extent, c.width);
+    EXPECT_EQ(window.bar(scroll_bar::vertical).extent, c.height);
+    EXPECT_EQ(window.bar(scroll_bar::horizontal).shown, c.horizontal);
+    EXPECT_EQ(window.bar(scroll_bar::vertical).shown, c.vertical);
     // The page is what the other bar leaves; the range is the content beyond the page.
     const std::int32_t page_width = client_width - (c.vertical ? vertical_bar : 0);
     const std::int32_t page_height = client_height - (c.horizontal ? horizontal_bar : 0);
-    EXPECT_EQ(window.bars.page(scroll_bar::horizontal), page_width);
-    EXPECT_EQ(window.bars.page(scroll_bar::vertical), page_height);
-    EXPECT_EQ(window.bars.range(scroll_bar::horizontal), c.horizontal ? c.width - page_width : 0);
-    EXPECT_EQ(window.bars.range(scroll_bar::vertical), c.vertical ? c.height - page_height : 0);
+    EXPECT_EQ(window.bar(scroll_bar::horizontal).page, page_width);
+    EXPECT_EQ(window.bar(scroll_bar::vertical).page, page_height);
+    EXPECT_EQ(window.range(scroll_bar::horizontal), c.horizontal ? c.width - page_width : 0);
+    EXPECT_EQ(window.range(scroll_bar::vertical), c.vertical ? c.height - page_height : 0);
+    // The image is drawn over the page, no further.
+    const platform::rect& visible = headless::view_of(*form_->Image1).placement.visible;
+    EXPECT_EQ(visible.right - visible.left, c.width == 0 || c.height == 0 ? 0 : std::min(c.width, page_width));
   }
 }
 
@@ -135,8 +141,8 @@ TEST_F(Scrolling, TheLayoutHoldsAtTheEndsOfThe32BitRange) {
 // and the core puts the content there.
 TEST_F(Scrolling, ABarComesBackWithinItsRangeAfterAResize) {
   headless::Window& window = make_form(1000, 800);
-  window.step(scroll_bar::horizontal, scroll_step::to_end);
-  window.step(scroll_bar::vertical, scroll_step::to_end);
+  window.request(scroll_bar::horizontal, {bar_gesture::to_end});
+  window.request(scroll_bar::vertical, {bar_gesture::to_end});
   ASSERT_EQ(window.scrolled[0], 1000 - (client_width - vertical_bar));
   ASSERT_EQ(window.scrolled[1], 800 - (client_height - horizontal_bar));
 
@@ -145,33 +151,40 @@ TEST_F(Scrolling, ABarComesBackWithinItsRangeAfterAResize) {
   EXPECT_EQ(window.scrolled[1], 800 - (500 - horizontal_bar));
 
   resize_content(1000, 480);  // now fits beside the horizontal bar only: the vertical bar goes
-  EXPECT_FALSE(window.bars.shown(scroll_bar::vertical));
+  EXPECT_FALSE(window.bar(scroll_bar::vertical).shown);
   EXPECT_EQ(window.scrolled[0], 1000 - 600);
   EXPECT_EQ(window.scrolled[1], 0);
 
   window.resize_client(1000, 480);  // everything fits
-  EXPECT_FALSE(window.bars.shown(scroll_bar::horizontal));
+  EXPECT_FALSE(window.bar(scroll_bar::horizontal).shown);
   EXPECT_EQ(window.scrolled[0], 0);
 }
 
 // A click on an arrow moves 20 pixels at the designed 96 dpi, scaled as the form is, so that it
-// covers the same length on the screen at every scale; one in the trough moves a page.
-TEST_F(Scrolling, TheLineStepGrowsWithTheScreensDpi) {
-  const std::pair<int, std::int32_t> steps[] = {{96, 20}, {120, 25}, {144, 30}, {192, 40}};
-  for (const auto& [dpi, step] : steps) {
-    SCOPED_TRACE(std::to_string(dpi) + " dpi");
-    headless::application().dpi = dpi;
-    headless::Window& window = make_form(1000, 1000);
-    EXPECT_EQ(window.bars.line_step(), step);
-    window.step(scroll_bar::vertical, scroll_step::line_forward);
-    window.step(scroll_bar::vertical, scroll_step::line_forward);
-    EXPECT_EQ(window.scrolled[1], 2 * step);
-    window.step(scroll_bar::vertical, scroll_step::line_back);
-    EXPECT_EQ(window.scrolled[1], step);
-    window.step(scroll_bar::horizontal, scroll_step::page_forward);
+// covers the same length on the screen at every scale: by the dpi where the window system hands
+// out device pixels, by the device pixel ratio where it scales windows itself. One in the trough
+// moves a page.
+TEST_F(Scrolling, TheLineStepGrowsWithTheScreensScale) {
+  struct scale_case {
+    int dpi;
+    double ratio;
+    std::int32_t step;
+  };
+  const scale_case cases[] = {{96, 1, 20}, {120, 1, 25}, {144, 1, 30}, {192, 1, 40}, {96, 1.5, 30}, {96, 2, 40}};
+  for (const scale_case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " dpi, ratio " + std::to_string(c.ratio));
+    headless::application().dpi = c.dpi;
+    headless::Window& window = make_form(1000, 1000, c.ratio);
+    EXPECT_EQ(window.bar(scroll_bar::vertical).line_step, c.step);
+    window.request(scroll_bar::vertical, {bar_gesture::line_forward});
+    window.request(scroll_bar::vertical, {bar_gesture::line_forward});
+    EXPECT_EQ(window.scrolled[1], 2 * c.step);
+    window.request(scroll_bar::vertical, {bar_gesture::line_back});
+    EXPECT_EQ(window.scrolled[1], c.step);
+    window.request(scroll_bar::horizontal, {bar_gesture::page_forward});
     EXPECT_EQ(window.scrolled[0], client_width - vertical_bar);
-    window.step(scroll_bar::horizontal, scroll_step::line_back);
-    EXPECT_EQ(window.scrolled[0], client_width - vertical_bar - step);
+    window.request(scroll_bar::horizontal, {bar_gesture::line_back});
+    EXPECT_EQ(window.scrolled[0], client_width - vertical_bar - c.step);
   }
   EXPECT_EQ(platform::line_step(96, 0), platform::designed_line_step);  // no design metrics
   EXPECT_EQ(platform::line_step(int32_max, 1), int32_max);
@@ -203,7 +216,7 @@ TEST_F(Scrolling, TheWheelFollowsTheSettingTheKeysAndThePlatform) {
       {"the tilt wheel to the left", windows, tilt, {-120}, {}, {}, middle - 60, middle},
       {"Shift turns the wheel sideways", windows, vertical, {-120}, {platform::ssShift}, {}, middle + 60, middle},
       {"Shift leaves the tilt wheel as it is", windows, tilt, {120}, {platform::ssShift}, {}, middle + 60, middle},
-      {"Ctrl changes nothing", windows, vertical, {-120}, {platform::ssCtrl}, {}, middle, middle + 60},
+      {"Ctrl leaves the tilt wheel as it is", windows, tilt, {120}, {platform::ssCtrl}, {}, middle + 60, middle},
       {"one line a notch", windows, vertical, {-120, -120}, {}, {1, false}, middle, middle + 40},
       {"no lines: the wheel does not scroll", windows, vertical, {-120}, {}, {0, false}, middle, middle},
       {"a page a notch", windows, vertical, {-120}, {}, {0, true}, middle, middle + 185},
@@ -217,8 +230,8 @@ TEST_F(Scrolling, TheWheelFollowsTheSettingTheKeysAndThePlatform) {
       {"Linux: three lines a notch", linux_qt, vertical, {-120}, {}, {}, middle, middle + 60},
       {"Linux: the tilt wheel", linux_qt, tilt, {40, 40, 40}, {}, {}, middle + 60, middle},
       {"Linux: Shift pages", linux_qt, vertical, {-120}, {platform::ssShift}, {}, middle, middle + 185},
-      {"Linux: Ctrl pages, a third of a notch a third of a page", linux_qt, vertical, {-40, -40}, {platform::ssCtrl},
-       {}, middle, middle + 2 * 61},
+      {"Linux: Ctrl zooms, so two thirds of a notch scroll nothing", linux_qt, vertical, {-40, -40},
+       {platform::ssCtrl}, {}, middle, middle},
       {"Linux: at most a page a turn", linux_qt, vertical, {-120}, {}, {20, false}, middle, middle + 185},
       {"Linux: turning back drops the fraction", linux_qt, vertical, {-9, 3, 3}, {}, {1, false}, middle, middle},
       {"Linux: no lines", linux_qt, vertical, {-120}, {}, {0, false}, middle, middle},
@@ -226,15 +239,15 @@ TEST_F(Scrolling, TheWheelFollowsTheSettingTheKeysAndThePlatform) {
   // clang-format on
   for (const wheel_case& c : cases) {
     SCOPED_TRACE(c.name);
+    headless::application().platform = c.platform;
     headless::Window& window = make_form(2000, 2000);
-    for (const scroll_bar which : {scroll_bar::horizontal, scroll_bar::vertical}) {
-      window.bars.move_to(which, middle);
-      window.scroll(which, platform::backend::scroll_action::move, middle, {});
-    }
-    for (const std::int32_t amount : c.amounts) window.turn_wheel({c.wheel, amount, c.keys, c.setting}, c.platform);
-    EXPECT_EQ(window.bars.position(scroll_bar::horizontal), c.horizontal);
-    EXPECT_EQ(window.bars.position(scroll_bar::vertical), c.vertical);
-    // The core was told of every move, and put the content there.
+    for (const scroll_bar which : {scroll_bar::horizontal, scroll_bar::vertical})
+      window.request(which, {bar_gesture::set, middle});
+    for (const std::int32_t amount : c.amounts) window.turn_wheel({c.wheel, amount, c.keys, c.setting});
+    EXPECT_EQ(window.bar(scroll_bar::vertical).extent, 2000);  // no zoom
+    EXPECT_EQ(window.bar(scroll_bar::horizontal).position, c.horizontal);
+    EXPECT_EQ(window.bar(scroll_bar::vertical).position, c.vertical);
+    // The core put the content where the bars show.
     EXPECT_EQ(window.scrolled[0], c.horizontal);
     EXPECT_EQ(window.scrolled[1], c.vertical);
   }
@@ -246,8 +259,44 @@ TEST_F(Scrolling, AWheelNotchGrowsWithTheLineStep) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
     headless::application().dpi = dpi;
     headless::Window& window = make_form(2000, 2000);
-    window.turn_wheel({wheel_kind::vertical, -120, {}, {}}, wheel_platform::windows);
+    window.turn_wheel({wheel_kind::vertical, -120, {}, {}});
     EXPECT_EQ(window.scrolled[1], pixels);
+  }
+}
+
+// The keys scroll the same on every platform: the arrows a line, the page keys a page; with
+// Alt or Ctrl, and Home and End, they mean nothing to the view, so the window system may use them.
+TEST_F(Scrolling, TheKeysScrollByTheCoresTable) {
+  struct key_case {
+    const char* name;
+    key which;
+    TShiftState keys;
+    bool taken;
+    std::int32_t horizontal, vertical;  // where the content then stands, from 1000, 1000
+  };
+  constexpr std::int32_t middle = 1000;
+  const key_case cases[] = {
+      {"Down", key::down, {}, true, middle, middle + 20},
+      {"Up", key::up, {}, true, middle, middle - 20},
+      {"Right", key::right, {}, true, middle + 20, middle},
+      {"Left with Shift", key::left, {platform::ssShift}, true, middle - 20, middle},
+      {"Page Down", key::page_down, {}, true, middle, middle + 185},
+      {"Page Up", key::page_up, {}, true, middle, middle - 185},
+      {"Home", key::home, {}, false, middle, middle},
+      {"End", key::end, {}, false, middle, middle},
+      {"Alt+Down", key::down, {platform::ssAlt}, false, middle, middle},
+      {"Ctrl+Down", key::down, {platform::ssCtrl}, false, middle, middle},
+      {"a letter", key::other, {}, false, middle, middle},
+  };
+  for (const key_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::Window& window = make_form(2000, 2000);
+    for (const scroll_bar which : {scroll_bar::horizontal, scroll_bar::vertical})
+      window.request(which, {bar_gesture::set, middle});
+    EXPECT_EQ(window.press_key(c.which, c.keys), c.taken);
+    EXPECT_EQ(window.scrolled[0], c.horizontal);
+    EXPECT_EQ(window.scrolled[1], c.vertical);
+    EXPECT_EQ(window.bar(scroll_bar::vertical).position, c.vertical);
   }
 }
 

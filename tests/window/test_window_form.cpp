@@ -1,8 +1,9 @@
 // The panel's real form on Qt's offscreen platform: its geometry and caption, the marks after
 // start, the road of presses and releases from Qt's window system to the panel rules, the
-// scroll bars, and the error box for a picture that cannot be loaded or a handler that fails.
-// The form's description and the core's decisions are tested without a window system in
-// tests/forms.
+// scroll bars, the wheel and the keys as Qt hands them in, the picture zoomed as Qt paints it,
+// and the error box for a picture that cannot be loaded or a handler that fails. The form's
+// description and the core's decisions are tested without a window system in tests/forms;
+// here each case checks what the Qt backend adds: Qt's events in, Qt's widgets and pixels out.
 //
 // Mouse input goes through Qt's window-system path (QTEST_QPA_MOUSE_HANDLING), so the mouse
 // capture on a press and the detection of double clicks are Qt's own.
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -31,7 +33,9 @@
 #include "panelview/Unit1_form.h"
 #include "panelview/resources/panelview_icon.h"
 #include "platform/forms/backend_peer.h"
+#include "platform/forms/picture_mapping.h"
 #include "platform/forms/scroll_layout.h"
+#include "platform/forms/zoom_ladder.h"
 #include "platform/graphics/icon_rendering.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/image_widget.h"
@@ -137,7 +141,7 @@ class WindowFormTest : public QObject {
   void start_marks_every_button_but_the_widest_six();
   void mouse_events_reach_the_handlers_data();
   void mouse_events_reach_the_handlers();
-  void presses_and_releases_drive_the_rules();
+  void qt_buttons_keys_and_pixels_reach_the_rules();
   void a_press_repaints_just_the_lamps_it_filled();
   void release_outside_the_window_reaches_the_image();
   void only_a_left_press_captures_the_mouse_data();
@@ -146,7 +150,11 @@ class WindowFormTest : public QObject {
   void smooth_steps_glide_and_tracking_follows_the_thumb();
   void holding_an_arrow_or_the_trough_scrolls_to_its_end_and_stops();
   void scroll_bars_come_and_go_where_the_core_says();
-  void the_wheel_follows_the_applications_lines_a_notch();
+  void the_wheel_reaches_the_core_over_the_content_and_the_bars_data();
+  void the_wheel_reaches_the_core_over_the_content_and_the_bars();
+  void the_keys_reach_the_core();
+  void the_zoomed_picture_is_painted_as_the_core_draws_it_data();
+  void the_zoomed_picture_is_painted_as_the_core_draws_it();
   void broken_picture_gives_the_box_then_an_inert_window_data();
   void broken_picture_gives_the_box_then_an_inert_window();
   void exception_from_a_handler_is_shown_and_the_program_goes_on();
@@ -158,20 +166,32 @@ class WindowFormTest : public QObject {
   platform::qt::FormWindow& window() {
     return dynamic_cast<platform::qt::FormWindow&>(platform::backend::peer::of(*Form1));
   }
-  QWidget& image() { return dynamic_cast<platform::qt::ImageWidget&>(platform::backend::peer::of(*Form1->Image1)); }
+  platform::qt::ImageWidget& image() {
+    return dynamic_cast<platform::qt::ImageWidget&>(platform::backend::peer::of(*Form1->Image1));
+  }
   // The client area's width, scroll bars excluded.
   int client_width() { return window().viewport()->width(); }
-  // Scrolls so that picture pixel `at` is inside the client area.
-  void reveal(QPoint at) { window().ensureVisible(at.x(), at.y(), 60, 60); }
+  // Where the picture's corner is drawn in the client area (at the natural size on the
+  // offscreen screen, whose pixels are device pixels).
+  QPoint picture_corner() {
+    const platform::rect& content = image().placement().content;
+    return {content.left, content.top};
+  }
+  // The point of the image widget that shows picture pixel `at`, at the natural size.
+  QPoint on_image(QPoint at) { return at + picture_corner() - image().pos(); }
+  // Scrolls so that picture pixel `at` is inside the client area, 60 pixels from its edges
+  // where the picture allows, as the user would with the bars.
+  void reveal(QPoint at);
   // What the window shows at picture pixel `at` (scrolled into view first).
   platform::rgb shown_at(QPoint at);
   platform::rgb bitmap_at(QPoint at) { return Form1->Image1->Picture().Bitmap().Pixel(at.x(), at.y()); }
+  // A press or release at picture pixel `at`, as the window shows it now.
   void press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
   void release(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
   // A left click at picture pixel `at`, scrolled into view first.
   void click(QPoint at, Qt::KeyboardModifiers keys = {}) {
     reveal(at);
-    QTest::mouseClick(&image(), Qt::LeftButton, keys, at);
+    QTest::mouseClick(&image(), Qt::LeftButton, keys, on_image(at));
   }
   // Records every call of Image1's handlers, then hands it on to the form's own handler.
   void record_mouse_calls();
@@ -217,20 +237,31 @@ void WindowFormTest::show_form() {
   QVERIFY(QTest::qWaitForWindowExposed(&window()));
 }
 
+void WindowFormTest::reveal(QPoint at) {
+  const QSize room = window().viewport()->size();
+  for (QScrollBar* bar : {window().horizontalScrollBar(), window().verticalScrollBar()}) {
+    const bool across = bar == window().horizontalScrollBar();
+    const int point = across ? at.x() : at.y(), page = across ? room.width() : room.height();
+    const int shown = across ? -picture_corner().x() : -picture_corner().y();
+    if (point < shown + 60) bar->setValue(point - 60);
+    if (point >= shown + page - 60) bar->setValue(point - page + 60);
+  }
+}
+
 platform::rgb WindowFormTest::shown_at(QPoint at) {
   reveal(at);
-  const QImage shot = image().grab(QRect(at, QSize(1, 1))).toImage();
+  const QImage shot = image().grab(QRect(on_image(at), QSize(1, 1))).toImage();
   const QColor colour = shot.pixelColor(0, 0);
   return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
           static_cast<std::uint8_t>(colour.blue())};
 }
 
 void WindowFormTest::press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
-  QTest::mousePress(&image(), button, keys, at);
+  QTest::mousePress(&image(), button, keys, on_image(at));
 }
 
 void WindowFormTest::release(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
-  QTest::mouseRelease(&image(), button, keys, at);
+  QTest::mouseRelease(&image(), button, keys, on_image(at));
 }
 
 void WindowFormTest::record_mouse_calls() {
@@ -255,9 +286,10 @@ void WindowFormTest::geometry_caption_and_scroll_bars() {
   QCOMPARE(window().palette().color(QPalette::Window), QColor(240, 240, 240));
   QVERIFY(Form1->DoubleBuffered());
 
-  // Image1 sits at the client origin with the picture's size, so client pixels are picture pixels.
-  QCOMPARE(image().geometry(), QRect(0, 0, picture_width, picture_height));
-  QCOMPARE(image().mapTo(window().viewport(), QPoint(0, 0)), QPoint(0, 0));
+  // Image1 is drawn at the client origin with the picture's size, so client pixels are picture
+  // pixels; its widget covers the client area, which the picture fills.
+  QCOMPARE(image().placement().content, (platform::rect{0, 0, picture_width, picture_height}));
+  QCOMPARE(image().geometry(), QRect(QPoint(0, 0), window().viewport()->size()));
   QCOMPARE(window().viewport()->geometry().topLeft(), QPoint(0, 0));
 
   for (QScrollBar* bar : {window().horizontalScrollBar(), window().verticalScrollBar()}) {
@@ -349,6 +381,8 @@ void WindowFormTest::start_marks_every_button_but_the_widest_six() {
   for (QPoint at : {centre(controls[58].button), centre(controls[63].button), QPoint(3, 3), QPoint(1500, 1000)})
     QVERIFY2(shown_at(at) == pattern_at(at.x(), at.y()), qPrintable(QString("at %1,%2").arg(at.x()).arg(at.y())));
   // The whole picture painted at once (in bands of rows) is the bitmap, pixel for pixel.
+  Form1->SetBounds(0, 0, 1700, 1150);
+  QTRY_COMPARE(image().size(), QSize(picture_width, picture_height));
   const QImage shown = image().grab().toImage().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(shown.size(), QSize(picture_width, picture_height));
   for (int y = 0; y < picture_height; ++y)
@@ -415,16 +449,18 @@ void WindowFormTest::mouse_events_reach_the_handlers() {
   QVERIFY(calls_[1].shift == up_shift);
 }
 
-void WindowFormTest::presses_and_releases_drive_the_rules() {
+// The rules themselves are tested in tests/panel; here what Qt hands in reaches them: its
+// buttons, its modifiers as the shift state, and the pixel under the pointer to the edge.
+void WindowFormTest::qt_buttons_keys_and_pixels_reach_the_rules() {
   create_form(good_picture_);
   show_form();
-  // Any button lights an exclusive control; the lamp turns red on screen.
+  // The right button counts as any button does; the lamp turns red on screen.
   press(centre(controls[5].button), Qt::RightButton);
   release(centre(controls[5].button), Qt::RightButton);
   QVERIFY(controls[5].lit);
   QVERIFY(shown_at(centre(controls[5].lamp)) == red);
 
-  // Group 18: Shift keeps a lit neighbour, Ctrl does not count as Shift.
+  // Qt's Shift is the rules' Shift (group 18 keeps a lit neighbour with it), its Ctrl is not.
   click(centre(controls[118].button));
   click(centre(controls[115].button), Qt::ShiftModifier);
   QVERIFY(controls[118].lit && controls[115].lit);
@@ -490,7 +526,7 @@ void WindowFormTest::release_outside_the_window_reaches_the_image() {
   press(on_58);
   QVERIFY(controls[58].lit);
   // Above and left of the window: the press captured the mouse, so the release comes here.
-  const QPoint outside = image().mapFrom(&window(), QPoint(-40, -30));
+  const QPoint outside = QPoint(-40, -30) - picture_corner();
   QTest::mouseRelease(window().windowHandle(), Qt::LeftButton, {}, QPoint(-40, -30));
   QCOMPARE(calls_.size(), std::size_t{2});
   QVERIFY(!calls_[1].down);
@@ -524,10 +560,10 @@ void WindowFormTest::only_a_left_press_captures_the_mouse() {
   press(visible_part, qbutton);
   QVERIFY(controls[58].lit);
   // Released over the scroll bar, at picture coordinates that lie inside 58's button.
-  const QPoint over_the_bar(client_width() + 5, image().mapTo(&window(), visible_part).y());
+  const QPoint over_the_bar(client_width() + 5, (visible_part + picture_corner()).y());
   const QScrollBar& bar = *window().verticalScrollBar();
   QVERIFY(QRect(bar.mapTo(&window(), QPoint(0, 0)), bar.size()).contains(over_the_bar));
-  QVERIFY(b.right >= image().mapFrom(&window(), over_the_bar).x());
+  QVERIFY(b.right >= (over_the_bar - picture_corner()).x());
   QTest::mouseRelease(window().windowHandle(), qbutton, {}, over_the_bar);
   QCOMPARE(calls_.size(), release_arrives ? std::size_t{2} : std::size_t{1});
   // A release over the button without Shift puts the momentary 58 out; one that never came
@@ -548,7 +584,7 @@ void WindowFormTest::double_click_is_a_second_press_with_double() {
   record_mouse_calls();
   const QPoint on_120 = centre(controls[120].button);
   reveal(on_120);
-  QTest::mouseDClick(&image(), Qt::LeftButton, {}, on_120);
+  QTest::mouseDClick(&image(), Qt::LeftButton, {}, on_image(on_120));
 
   std::vector<TShiftState> downs;
   for (const mouse_call& call : calls_)
@@ -565,7 +601,8 @@ namespace {
 
 // The offset along one axis at which the window shows the picture now.
 int shown_offset(platform::qt::FormWindow& window, const QScrollBar* bar) {
-  return bar == window.horizontalScrollBar() ? -window.content().x() : -window.content().y();
+  const auto& image = dynamic_cast<platform::qt::ImageWidget&>(platform::backend::peer::of(*Form1->Image1));
+  return bar == window.horizontalScrollBar() ? -image.placement().content.left : -image.placement().content.top;
 }
 
 // The offsets the picture is shown at while `until` is not yet true, each one once, for at most
@@ -629,7 +666,7 @@ void WindowFormTest::smooth_steps_glide_and_tracking_follows_the_thumb() {
     bar->setSliderDown(false);
   }
   // The picture follows: picture pixel (40, 40) is at the client origin now.
-  QCOMPARE(image().mapTo(window().viewport(), QPoint(40, 40)), QPoint(0, 0));
+  QCOMPARE(picture_corner(), QPoint(-40, -40));
 }
 
 void WindowFormTest::holding_an_arrow_or_the_trough_scrolls_to_its_end_and_stops() {
@@ -700,7 +737,7 @@ void WindowFormTest::broken_picture_gives_the_box_then_an_inert_window() {
   // The window opens with an empty image of its designed size, and clicks do nothing.
   show_form();
   QCOMPARE(window().windowTitle(), QString("Yamaha Electone HC-2"));
-  QCOMPARE(image().size(), QSize(745, 900));
+  QCOMPARE(image().placement().content, (platform::rect{0, 0, 745, 900}));
   QVERIFY(Form1->Image1->Picture().Bitmap().Empty());
   QCOMPARE(controls.length(), 0);
   record_mouse_calls();
@@ -720,7 +757,7 @@ void WindowFormTest::exception_from_a_handler_is_shown_and_the_program_goes_on()
   // A group number outside the group table makes the press raise the range error.
   controls[4].group = 21;
   BoxCloser closer;
-  QTest::mouseClick(&image(), Qt::LeftButton, {}, centre(controls[4].button));
+  QTest::mouseClick(&image(), Qt::LeftButton, {}, on_image(centre(controls[4].button)));
   QCOMPARE(closer.seen.size(), std::size_t{1});
   QCOMPARE(closer.seen[0].text, QString("Range check error."));
   QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
@@ -728,7 +765,7 @@ void WindowFormTest::exception_from_a_handler_is_shown_and_the_program_goes_on()
   QVERIFY(window().isVisible());
 
   controls[4].group = 1;
-  QTest::mouseClick(&image(), Qt::LeftButton, {}, centre(controls[4].button));
+  QTest::mouseClick(&image(), Qt::LeftButton, {}, on_image(centre(controls[4].button)));
   QVERIFY(controls[4].lit);
   QVERIFY(shown_at(centre(controls[4].lamp)) == red);
   QCOMPARE(closer.seen.size(), std::size_t{1});
@@ -737,19 +774,19 @@ void WindowFormTest::exception_from_a_handler_is_shown_and_the_program_goes_on()
   Form1->Image1->OnMouseUp = [](platform::TObject*, platform::TMouseButton, TShiftState, std::int32_t, std::int32_t) {
     throw platform::Exception("Already complete.");
   };
-  QTest::mouseClick(&image(), Qt::LeftButton, {}, centre(controls[5].button));
+  QTest::mouseClick(&image(), Qt::LeftButton, {}, on_image(centre(controls[5].button)));
   QCOMPARE(closer.seen.size(), std::size_t{2});
   QCOMPARE(closer.seen[1].text, QString("Already complete."));
   QVERIFY(controls[5].lit);
 }
 
-// Qt's scroll area keeps its own bars; they come and go at the sizes where the core's rule
-// says they are needed, with the core's pages and ranges.
+// Qt's bars come and go at the sizes where the core's rule says they are needed, with the
+// core's pages and ranges, and the viewport that Qt lays out beside them is the core's page.
 void WindowFormTest::scroll_bars_come_and_go_where_the_core_says() {
   create_form(good_picture_);
   show_form();
   platform::qt::FormWindow& form = window();
-  const QSize room = form.maximumViewportSize();  // the client area without bars
+  const QSize room = form.size();  // the client area without bars: the window has no frame
   const platform::scroll_bar_thickness thickness{form.horizontalScrollBar()->sizeHint().height(),
                                                  form.verticalScrollBar()->sizeHint().width()};
   const int w = room.width(), h = room.height();
@@ -785,47 +822,137 @@ void WindowFormTest::scroll_bars_come_and_go_where_the_core_says() {
   }
 }
 
-// Qt's bars step by the core's line step, and a notch of Qt's wheel moves
-// QApplication::wheelScrollLines() of them, as the core's convention for Linux says: the
-// same on the screen as a notch moves on Windows, where the user's own setting counts.
-void WindowFormTest::the_wheel_follows_the_applications_lines_a_notch() {
+// A turn of Qt's wheel, over the content or over a bar, reaches the core with the
+// application's lines a notch and the keys held, and the core's Linux row decides: three
+// lines of 20 pixels, Shift a page, Ctrl a step of the zoom about the pointer.
+void WindowFormTest::the_wheel_reaches_the_core_over_the_content_and_the_bars_data() {
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<int>("keys");
+  QTest::addColumn<bool>("over_the_bar");
+  QTest::addColumn<int>("moved");  // how far the content then stands down, -1 for a page
+  QTest::addColumn<int>("zoom");   // the zoom then, in per cent
+  QTest::newRow("three lines") << 3 << 0 << false << 60 << 100;
+  QTest::newRow("one line, over the bar") << 1 << 0 << true << 20 << 100;
+  QTest::newRow("five lines") << 5 << 0 << false << 100 << 100;
+  QTest::newRow("Shift pages") << 3 << int(Qt::ShiftModifier) << false << -1 << 100;
+  QTest::newRow("Ctrl zooms") << 3 << int(Qt::ControlModifier) << false << 0 << 90;
+  QTest::newRow("Ctrl zooms over the bar too") << 3 << int(Qt::ControlModifier) << true << 0 << 90;
+}
+
+void WindowFormTest::the_wheel_reaches_the_core_over_the_content_and_the_bars() {
+  QFETCH(int, lines);
+  QFETCH(int, keys);
+  QFETCH(bool, over_the_bar);
+  QFETCH(int, moved);
+  QFETCH(int, zoom);
   create_form(good_picture_);
   show_form();
   platform::qt::FormWindow& form = window();
   QScrollBar& bar = *form.verticalScrollBar();
   QCOMPARE(bar.singleStep(), platform::line_step(platform::backend::application().screen_dpi(), 96));
   const int lines_before = QApplication::wheelScrollLines();
-  struct turn_case {
-    int lines;
-    Qt::KeyboardModifiers keys;
-  };
-  for (const turn_case& turn :
-       {turn_case{1, {}}, turn_case{3, {}}, turn_case{5, {}}, turn_case{1, Qt::ShiftModifier}}) {
-    QApplication::setWheelScrollLines(turn.lines);
-    bar.setValue(0);
-    // What the core says a notch towards the user does in the same window.
-    platform::scroll_area core;
-    core.set_content({image().width(), image().height()});
-    core.set_client_without_bars({form.maximumViewportSize().width(), form.maximumViewportSize().height()});
-    core.set_thickness({form.horizontalScrollBar()->sizeHint().height(), bar.sizeHint().width()});
-    core.set_line_step(bar.singleStep());
-    core.lay_out();
-    const platform::TShiftState keys =
-        turn.keys & Qt::ShiftModifier ? platform::TShiftState{platform::ssShift} : platform::TShiftState{};
-    const auto expected = core.wheel_target({platform::wheel_kind::vertical, -120, keys, {turn.lines, false}},
-                                            platform::wheel_platform::linux_qt);
-    QVERIFY(expected && expected->bar == platform::backend::scroll_bar::vertical);
-
-    // The viewport gets the turn as it would from a widget in it that takes no wheel.
-    const QPointF at(form.viewport()->width() / 2.0, form.viewport()->height() / 2.0);
-    QWheelEvent event(at, form.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, turn.keys,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form.viewport(), &event);
-    QVERIFY2(bar.value() == expected->position,
-             qPrintable(QString("%1 lines: at %2, not %3").arg(turn.lines).arg(bar.value()).arg(expected->position)));
-    QCOMPARE(shown_offset(form, &bar), bar.value());  // the content follows at once
-  }
+  QApplication::setWheelScrollLines(lines);
+  bar.setValue(300);
+  QTRY_COMPARE(shown_offset(form, &bar), 300);
+  // A notch towards the user, at the client area's top-left pixel: a zoom keeps the picture
+  // point there where it is.
+  QWidget& target = over_the_bar ? static_cast<QWidget&>(bar) : *form.viewport();
+  const QPointF at = over_the_bar ? QPointF(bar.width() / 2.0, 3) : QPointF(0, 0);
+  const QPoint corner_before = picture_corner();
+  QWheelEvent event(at, target.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    static_cast<Qt::KeyboardModifiers>(keys), Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&target, &event);
   QApplication::setWheelScrollLines(lines_before);
+  const int expected = std::min(moved < 0 ? 300 + form.viewport()->height() : 300 + moved, bar.maximum());
+  const int width = static_cast<int>(std::ceil(picture_width * zoom / 100.0));
+  QCOMPARE(form.horizontalScrollBar()->maximum(), width - client_width());
+  if (zoom == 100) {
+    QCOMPARE(bar.value(), expected);
+    QCOMPARE(shown_offset(form, &bar), expected);  // the content follows at once
+  } else {
+    // The picture pixel at the client's corner stays there, within the rounding of a pixel.
+    QVERIFY(std::abs(picture_corner().y() * 100 / zoom - corner_before.y()) <= 1);
+  }
+}
+
+// The keys scroll as the core's table says, and Ctrl with Plus, Minus and 0 zooms; Home means
+// nothing to the view.
+void WindowFormTest::the_keys_reach_the_core() {
+  create_form(good_picture_);
+  show_form();
+  QVERIFY(window().hasFocus());
+  QScrollBar& down = *window().verticalScrollBar();
+  QScrollBar& across = *window().horizontalScrollBar();
+  QTest::keyClick(&window(), Qt::Key_Down);
+  QTRY_COMPARE(shown_offset(window(), &down), 20);  // a step glides on a Smooth bar
+  QTest::keyClick(&window(), Qt::Key_PageDown);
+  QTRY_COMPARE(shown_offset(window(), &down), 20 + window().viewport()->height());
+  QTest::keyClick(&window(), Qt::Key_Right);
+  QTRY_COMPARE(shown_offset(window(), &across), 20);
+  QTest::keyClick(&window(), Qt::Key_Home);
+  QTest::qWait(200);
+  QCOMPARE(shown_offset(window(), &across), 20);
+  const int natural = across.maximum();
+  QTest::keyClick(&window(), Qt::Key_Plus, Qt::ControlModifier);
+  QCOMPARE(across.maximum(), static_cast<int>(std::ceil(picture_width * 1.1)) - client_width());
+  QTest::keyClick(&window(), Qt::Key_Minus, Qt::ControlModifier);
+  QTest::keyClick(&window(), Qt::Key_Minus, Qt::ControlModifier);
+  QCOMPARE(across.maximum(), static_cast<int>(std::ceil(picture_width * 0.9)) - client_width());
+  QTest::keyClick(&window(), Qt::Key_0, Qt::ControlModifier);
+  QCOMPARE(across.maximum(), natural);
+}
+
+// Zoomed, the window shows what the core's mapping draws, pixel for pixel: at 200 % each
+// picture pixel is a solid square of four, at 150 % the sharp blend; and a click on the
+// device pixel of a button's edge lights it.
+void WindowFormTest::the_zoomed_picture_is_painted_as_the_core_draws_it_data() {
+  QTest::addColumn<int>("zoom");
+  QTest::newRow("200 %") << 200;
+  QTest::newRow("150 %") << 150;
+  QTest::newRow("67 %") << 67;
+}
+
+void WindowFormTest::the_zoomed_picture_is_painted_as_the_core_draws_it() {
+  QFETCH(int, zoom);
+  create_form(good_picture_);
+  show_form();
+  const auto level = std::find(platform::zoom_levels.begin(), platform::zoom_levels.end(), zoom);
+  const auto steps =
+      (level - platform::zoom_levels.begin()) - static_cast<std::ptrdiff_t>(platform::natural_zoom_index);
+  for (std::ptrdiff_t step = 0; step < std::abs(steps); ++step)
+    QTest::keyClick(&window(), steps > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+  const platform::picture_mapping mapping(platform::picture_mapping::ratio_unit, zoom);
+  QCOMPARE(image().placement().content.right - image().placement().content.left, mapping.device_size(picture_width));
+  window().horizontalScrollBar()->setValue(200);
+  window().verticalScrollBar()->setValue(100);
+  QTest::qWait(50);
+  // What the window shows is what the core renders of the same pixels.
+  const QImage shown = image().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const platform::rect& content = image().placement().content;
+  const int width = shown.width(), height = shown.height();
+  std::vector<std::uint32_t> expected(static_cast<std::size_t>(width) * height);
+  platform::render_scratch scratch;
+  const QPoint from = image().pos() - QPoint(content.left, content.top);
+  platform::render_picture(Form1->Image1->Picture().Bitmap(), mapping,
+                           {from.x(), from.y(), from.x() + width, from.y() + height}, expected.data(), width, scratch);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (shown.pixel(x, y) != expected[static_cast<std::size_t>(y) * width + x])
+        QFAIL(qPrintable(QString("the window differs at %1,%2").arg(x).arg(y)));
+  // The first device pixel of control 4's left edge lights it; the one before does not.
+  const platform::rect& b = controls[4].button;
+  const std::int64_t left = mapping.device_span(b.left, b.right + 1).first;
+  const std::int64_t top = mapping.device_span(b.top, b.bottom + 1).first;
+  window().horizontalScrollBar()->setValue(static_cast<int>(left) - 100);
+  window().verticalScrollBar()->setValue(static_cast<int>(top) - 100);
+  const auto on_widget = [&](std::int64_t x, std::int64_t y) {
+    const platform::rect& now = image().placement().content;
+    return QPoint(static_cast<int>(x) + now.left, static_cast<int>(y) + now.top) - image().pos();
+  };
+  QTest::mouseClick(&image(), Qt::LeftButton, {}, on_widget(left - 1, top + 3));
+  QVERIFY(!controls[4].lit);
+  QTest::mouseClick(&image(), Qt::LeftButton, {}, on_widget(left, top + 3));
+  QVERIFY(controls[4].lit);
 }
 
 int main(int argc, char** argv) {
