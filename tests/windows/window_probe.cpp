@@ -1,17 +1,20 @@
 // A small Windows program that the window test runs beside panelview.exe, under the same Wine,
 // to see the windows as Windows sees them: a form's outer rectangle, client area, scroll bars,
-// where its content stands, its taskbar button and work area, a message box's text, icon,
-// buttons and owner; and to move, scroll, move to another dpi or close a form. (Icon handles
-// cannot be read across processes
-// under Wine: the test reads the X window's icon instead.)
+// where its content stands and how large it is drawn, its taskbar button and work area, a
+// message box's text, icon, buttons and owner; and to move, scroll, zoom, move to another dpi
+// or close a form. (Icon handles cannot be read across processes under Wine: the test reads
+// the X window's icon instead.)
 //
 //   window_probe form CAPTION            facts of the top-level window CAPTION, one per line
 //   window_probe box TITLE               facts of the message box TITLE
 //   window_probe move CAPTION L T W H    gives the window that outer rectangle
-//   window_probe wheel CAPTION vertical|horizontal DELTA COUNT
+//   window_probe wheel CAPTION vertical|horizontal DELTA COUNT [KEYS [X Y]]
 //                                        posts COUNT messages of the mouse wheel (WM_MOUSEWHEEL)
 //                                        or the tilt wheel (WM_MOUSEHWHEEL) turned by DELTA
-//                                        (a notch is 120; a precision touchpad sends less)
+//                                        (a notch is 120; a precision touchpad sends less),
+//                                        with KEYS held (none, ctrl, shift or ctrl+shift; none
+//                                        unless given) and the pointer at the client area's
+//                                        pixel (X, Y) (over the window's middle unless given)
 //   window_probe dpi CAPTION DPI L T W H sends WM_DPICHANGED for DPI with the suggested outer
 //                                        rectangle L,T W x H, written into the program's own
 //                                        memory (Wine carries no pointer of it across processes)
@@ -85,6 +88,8 @@ int print_form(HWND window) {
     POINT corner{bounds.left, bounds.top};
     ScreenToClient(window, &corner);
     std::printf("content_origin=%ld,%ld\n", corner.x, corner.y);
+    // Its size: the picture's at the natural size, the zoomed picture's otherwise.
+    std::printf("content_size=%ld,%ld\n", bounds.right - bounds.left, bounds.bottom - bounds.top);
   }
   // The work area of the monitor that holds the window: its screen less the taskbar.
   MONITORINFO monitor{};
@@ -129,6 +134,18 @@ int print_box(HWND box) {
   return 0;
 }
 
+// The keys a wheel message says were held (the low word of its wParam), from "none", "ctrl",
+// "shift" or "ctrl+shift"; bad_keys for anything else.
+constexpr WORD bad_keys = 0xFFFF;
+WORD held_keys(const char* keys) {
+  if (std::strcmp(keys, "none") == 0) return 0;
+  if (std::strcmp(keys, "ctrl") == 0) return MK_CONTROL;
+  if (std::strcmp(keys, "shift") == 0) return MK_SHIFT;
+  if (std::strcmp(keys, "ctrl+shift") == 0) return MK_CONTROL | MK_SHIFT;
+  std::fprintf(stderr, "window_probe: KEYS is none, ctrl, shift or ctrl+shift, not %s\n", keys);
+  return bad_keys;
+}
+
 // Sends `window` WM_DPICHANGED for `dpi` with `suggested`, which the message's receiver reads
 // through its lParam: the rectangle goes into memory of the window's process.
 int send_dpi_change(HWND window, int dpi, const RECT& suggested) {
@@ -169,15 +186,25 @@ int main(int argc, char** argv) {
               height = std::atoi(argv[6]);
     return SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
   }
-  if (command == "wheel" && argc == 6) {
+  if (command == "wheel" && (argc == 6 || argc == 7 || argc == 9)) {
     const UINT message = std::strcmp(argv[3], "horizontal") == 0 ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
     const int delta = std::atoi(argv[4]), count = std::atoi(argv[5]);
-    // The pointer over the window's middle, where the wheel was turned.
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    const LPARAM at = MAKELPARAM((outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2);
+    const WORD keys = argc > 6 ? held_keys(argv[6]) : 0;
+    if (keys == bad_keys) return 2;
+    // The pointer where the wheel was turned, in screen coordinates as the message carries it:
+    // over the window's middle, or at the client area's pixel asked for.
+    POINT pointer{};
+    if (argc == 9) {
+      pointer = {std::atoi(argv[7]), std::atoi(argv[8])};
+      ClientToScreen(window, &pointer);
+    } else {
+      RECT outer{};
+      GetWindowRect(window, &outer);
+      pointer = {(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2};
+    }
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(pointer.x), static_cast<WORD>(pointer.y));
     for (int message_number = 0; message_number < count; ++message_number)
-      if (!PostMessageW(window, message, MAKEWPARAM(0, static_cast<WORD>(delta)), at)) return 1;
+      if (!PostMessageW(window, message, MAKEWPARAM(keys, static_cast<WORD>(delta)), at)) return 1;
     return 0;
   }
   if (command == "dpi" && argc == 8) {
