@@ -2,7 +2,7 @@
 // The operating system's files, as the rest of the platform needs them: a file opened for
 // reading (read in order, or at given offsets), standard output, and the program file's own
 // name. Each system has one source file behind this header (posix_files.cpp,
-// win32_files.cpp); nothing else in the program includes a system header.
+// win32_files.cpp); the rest of the program reaches the system's files only through it.
 //
 // Failures are reported as the system's own error numbers (errno on POSIX, GetLastError on
 // Windows), never translated, because the console tool prints them.
