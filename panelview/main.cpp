@@ -1,4 +1,5 @@
-// The panel program: one window with the panel picture, whose buttons the mouse operates.
+// The panel program: one window with the panel picture, whose buttons the mouse, the keyboard,
+// a screen reader and touch operate.
 // The main block starts the application, creates the form (which loads the picture and
 // starts the panel state) and runs the message loop until the window is closed.
 
@@ -6,6 +7,7 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
+#include "panelview/panel_access.h"
 #include "panelview/resources/panelview_icon.h"
 #include "panelview/resources/panelview_icon_renderings.h"
 #include "platform/core/exception.h"
@@ -23,6 +25,8 @@ int main() {
     icon.renderings = panelview::main_icon_renderings();
     platform::Application->SetIcon(icon);
     platform::Application->CreateForm(Unit1::Form1);
+    // The panel's controls, for the keyboard, screen readers and touch.
+    panel_access::describe_panel(*Unit1::Form1->Image1);
     platform::Application->Run();
   } catch (...) {
     std::cout << platform::error_box_text(platform::handled_exception_message()) << std::endl;

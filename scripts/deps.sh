@@ -41,8 +41,9 @@ packages=(
   clang-format
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   libstb-dev mawk time
-  # A session bus of its own for the start-up benchmark (dbus-run-session).
-  dbus-daemon
+  # A session bus of its own for the start-up benchmark and the accessibility test
+  # (dbus-run-session); AT-SPI's bus and the system Python's AT-SPI client for that test.
+  dbus-daemon at-spi2-core python3-pyatspi
   # zlib compresses the icon files.
   zlib1g-dev
   # The desktop entry's and the metadata's validators, GLib's launcher of desktop entries

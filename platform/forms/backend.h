@@ -23,6 +23,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/icon.h"
+#include "platform/core/part_role.h"
 #include "platform/core/rect.h"
 #include "platform/core/shift_state.h"
 
@@ -78,6 +79,8 @@ struct client_area {
   // device pixels show one picture pixel at the natural size: 1 where the window system hands
   // out device pixels (Windows), its scale where it scales windows itself (Qt).
   double device_pixel_ratio = 1.0;
+  // The system's colour for what has the keyboard's focus, as 0xFFRRGGBB.
+  std::uint32_t highlight = 0xFF3399FF;
   friend bool operator==(const client_area&, const client_area&) = default;
 };
 
@@ -116,7 +119,7 @@ struct wheel_event {
   std::int32_t y = 0;
 };
 
-// The keys the core gives a meaning (scroll_layout.h); every other key is `other`.
+// The keys the core gives a meaning (scroll_layout.h, form_view.h); every other key is `other`.
 enum class key : std::uint8_t {
   left,
   right,
@@ -130,11 +133,15 @@ enum class key : std::uint8_t {
   equals,  // the key that carries = (and + with Shift on many keyboards)
   minus,
   zero,
+  tab,
+  space,
+  enter,  // either Enter key
   other,
 };
 struct key_event {
   key which = key::other;
   TShiftState keys;
+  bool repeat = false;  // sent again while the key is held
 };
 
 // Whose conventions the keys held during a turn of the wheel follow (scroll_layout.h).
@@ -145,6 +152,16 @@ struct image_placement {
   rect content;  // the whole image at the current zoom; it may reach beyond the client area
   rect visible;  // the part of it inside the client area, empty when none
   friend bool operator==(const image_placement&, const image_placement&) = default;
+};
+
+// A part of an image that works as a control, as the core tells it to a screen reader.
+struct part_state {
+  part_role role = part_role::push_button;
+  std::string name;
+  bool checked = false;
+  bool focused = false;
+  // Where it is drawn now, in device pixels of the client area; it may lie outside it.
+  rect area;
 };
 
 // The core's side of an image, which the backend's view calls.
@@ -166,6 +183,26 @@ class ImageClient {
   virtual void pointer_up(const pointer_event& event) = 0;
   // The window system has taken the capture away (another window took it).
   virtual void capture_lost() = 0;
+  // A finger (or a pen that the window system does not hand in as the mouse) touches the
+  // image at device pixel (x, y) of the client area, or is lifted there; `touch` tells one
+  // from another while they are down. The core decides which of them press.
+  virtual void touch_down(std::int64_t touch, std::int32_t x, std::int32_t y) = 0;
+  virtual void touch_up(std::int64_t touch, std::int32_t x, std::int32_t y) = 0;
+  // The window system has ended the touch without lifting it.
+  virtual void touch_cancelled(std::int64_t touch) = 0;
+
+  // The parts of the image that work as controls, for a screen reader: the image's name, how
+  // many parts, each one,
+  // which lies at device pixel (x, y) of the client area (-1: none), which has the focus (-1:
+  // none). A screen reader may move the focus, and press a part: a press and a release at its
+  // middle, as a click there without a key held.
+  virtual std::string parts_name() const = 0;  // what the image as a whole is
+  virtual std::int32_t part_count() const = 0;
+  virtual part_state part(std::int32_t index) const = 0;
+  virtual std::int32_t part_at(std::int32_t x, std::int32_t y) const = 0;
+  virtual std::int32_t focused_part() const = 0;
+  virtual void focus_part(std::int32_t index) = 0;
+  virtual void press_part(std::int32_t index) = 0;
 
  protected:
   ~ImageClient() = default;
@@ -183,6 +220,11 @@ class ImageView {
   // Every event of the pointer goes to this view until the capture ends, wherever the pointer
   // is; a window system that does so on every press by itself needs to do nothing here.
   virtual void set_capture(bool captured) = 0;
+  // What a screen reader is told: the parts have been replaced; part `index` is on or off now;
+  // the user moved the focus to part `index`.
+  virtual void parts_changed() = 0;
+  virtual void part_state_changed(std::int32_t index) = 0;
+  virtual void part_focused(std::int32_t index) = 0;
 };
 
 // The core's side of a form's window, which the backend calls.
@@ -194,9 +236,12 @@ class WindowClient {
   virtual void bar_requested(scroll_bar which, const bar_request& request, clock::time_point now) = 0;
   // A wheel was turned over the window or its bars.
   virtual void wheel_turned(const wheel_event& event, clock::time_point now) = 0;
-  // A key was pressed while the window had the keyboard; false when the core gives it no
-  // meaning, and the window system may use it.
+  // A key was pressed, or let go, while the window had the keyboard; false when the core gives
+  // it no meaning, and the window system may use it.
   virtual bool key_pressed(const key_event& event, clock::time_point now) = 0;
+  virtual bool key_released(const key_event& event, clock::time_point now) = 0;
+  // The window has lost the keyboard: the release of a key held now will not come.
+  virtual void keyboard_lost() = 0;
   // One frame at `now`, while frames are wanted (see start_frames).
   virtual void frame(clock::time_point now) = 0;
   // The window has moved to a screen of `dpi` pixels per inch, and the backend has given it

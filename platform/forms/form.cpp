@@ -35,6 +35,10 @@ class TForm::window_adaptor final : public backend::WindowClient {
   bool key_pressed(const backend::key_event& event, backend::clock::time_point now) override {
     return view_.key_pressed(event, now);
   }
+  bool key_released(const backend::key_event& event, backend::clock::time_point now) override {
+    return view_.key_released(event, now);
+  }
+  void keyboard_lost() override { view_.keyboard_lost(); }
   void frame(backend::clock::time_point now) override { view_.frame(now); }
   void dpi_changed(std::int32_t dpi) override { view_.dpi_changed(dpi); }
 

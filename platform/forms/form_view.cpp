@@ -63,7 +63,11 @@ void form_view::client_changed(const backend::client_area& reported) {
   if (!(area.device_pixel_ratio > 0) || !std::isfinite(area.device_pixel_ratio)) area.device_pixel_ratio = 1;
   const bool rescaled = area.device_pixel_ratio != client_.device_pixel_ratio;
   const double growth = area.device_pixel_ratio / client_.device_pixel_ratio;
+  const bool recoloured = area.highlight != client_.highlight;
   client_ = area;
+  // A ring on the screen takes the desktop's new highlight colour.
+  if (recoloured)
+    if (image_slot* slot = keyboard_image(); slot && slot->draws_ring()) slot->repaint_ring();
   if (!rescaled) {
     lay_out();
     return;
@@ -221,6 +225,9 @@ void form_view::wheel_turned(const backend::wheel_event& event, backend::clock::
 }
 
 bool form_view::key_pressed(const backend::key_event& event, backend::clock::time_point now) {
+  // An image with parts takes Tab, the arrows, Home, End, Space and Enter first.
+  if (image_slot* slot = keyboard_image())
+    if (const std::optional<bool> taken = slot->key_down(event)) return *taken;
   const key_command command = command_of(event);
   const rect page = page_area();
   // A zoom by a key starts the wheel's count of notches afresh.
@@ -233,6 +240,42 @@ bool form_view::key_pressed(const backend::key_event& event, backend::clock::tim
     case view_command::natural_size: zoom_to(natural_zoom_index, page.right / 2, page.bottom / 2); return true;
   }
   return false;
+}
+
+bool form_view::key_released(const backend::key_event& event, backend::clock::time_point) {
+  image_slot* slot = keyboard_image();
+  return slot && slot->key_up(event);
+}
+
+void form_view::keyboard_lost() {
+  for (const auto& slot : images_) slot->held_.reset();
+}
+
+form_view::image_slot* form_view::keyboard_image() const {
+  for (const auto& slot : images_)
+    if (!slot->nav_.empty()) return slot.get();
+  return nullptr;
+}
+
+std::int32_t form_view::ring_width() const {
+  const double scale =
+      static_cast<double>(scaled_for_dpi(960, designed_dpi_, dpi_)) / 960 * client_.device_pixel_ratio * zoom() / 100;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::llround(2 * scale), 1, 64));
+}
+
+void form_view::reveal(const rect& area) {
+  const rect page = page_area();
+  const std::int64_t before[2] = {area.left, area.top}, after[2] = {area.right, area.bottom};
+  const std::int64_t room[2] = {page.right, page.bottom};
+  for (const scroll_bar which : both_bars) {
+    const int i = index(which);
+    const std::int64_t position = bars_.position(which);
+    // The area's start comes first where the area is larger than the page.
+    std::int64_t target = position;
+    if (after[i] > room[i]) target = position + after[i] - room[i];
+    if (before[i] < target - position) target = position + before[i];
+    if (target != position) move_bar(which, target, false, {});
+  }
 }
 
 void form_view::frame(backend::clock::time_point now) {
@@ -294,6 +337,14 @@ void form_view::picture_changed(image_slot& slot) {
   if (!is_empty(slot.placement_.visible)) slot.view_->repaint(slot.placement_.visible);
 }
 
+void form_view::set_parts(image_slot& slot, image_parts parts) {
+  if (slot.draws_ring()) slot.repaint_ring();
+  slot.nav_.set(std::move(parts));
+  slot.held_.reset();
+  slot.view_->parts_changed();
+  if (slot.draws_ring()) slot.repaint_ring();
+}
+
 void form_view::picture_changed(image_slot& slot, const rect& area) {
   const rect changed = intersection(slot.on_screen(area), slot.placement_.visible);
   if (!is_empty(changed)) slot.view_->repaint(changed);
@@ -336,11 +387,26 @@ void form_view::image_slot::render(const rect& area, std::uint32_t* pixels, std:
   const rect from_corner = moved_by(area, std::int64_t{owner_.shown_content_[0]} - bounds.left,
                                     std::int64_t{owner_.shown_content_[1]} - bounds.top);
   render_picture(picture, owner_.mapping(), from_corner, pixels, stride, scratch_);
+  if (!draws_ring()) return;
+  // The focus ring over the picture, in the system's highlight colour: a frame outside the
+  // part's area, which the picture's own pixels never hold.
+  const rect outer = ring_around(), inner = part_on_screen(nav_.focused());
+  const rect strips[] = {{outer.left, outer.top, outer.right, inner.top},
+                         {outer.left, inner.bottom, outer.right, outer.bottom},
+                         {outer.left, inner.top, inner.left, inner.bottom},
+                         {inner.right, inner.top, outer.right, inner.bottom}};
+  for (const rect& strip : strips) {
+    const rect drawn = intersection(strip, area);
+    for (std::int32_t y = drawn.top; y < drawn.bottom; ++y)
+      std::fill_n(pixels + static_cast<std::ptrdiff_t>(y - area.top) * stride + (drawn.left - area.left),
+                  drawn.right - drawn.left, owner_.client_.highlight);
+  }
 }
 
 const TBitmap* form_view::image_slot::one_to_one() const {
+  // The picture's rows as they are show no focus ring.
   const TBitmap& picture = source_.shown_picture();
-  return !picture.Empty() && owner_.mapping().one_to_one() ? &picture : nullptr;
+  return !picture.Empty() && owner_.mapping().one_to_one() && !draws_ring() ? &picture : nullptr;
 }
 
 backend::pointer_event form_view::image_slot::in_picture(const backend::pointer_event& event) const {
@@ -360,7 +426,12 @@ void form_view::image_slot::pointer_down(const backend::pointer_event& event) {
     owner_.captured_ = this;
     view_->set_capture(true);
   }
-  source_.deliver_down(in_picture(event));
+  const backend::pointer_event at = in_picture(event);
+  // A press on a part gives it the focus.
+  if (const std::int32_t hit = nav_.at(at.x, at.y); hit >= 0 && hit != nav_.focused())
+    move_focus(hit, focus_cause::pointer);
+  source_.deliver_down(at);
+  report_states();
 }
 
 void form_view::image_slot::pointer_up(const backend::pointer_event& event) {
@@ -375,10 +446,162 @@ void form_view::image_slot::pointer_up(const backend::pointer_event& event) {
     if (event.x < shown.left || event.x >= shown.right || event.y < shown.top || event.y >= shown.bottom) return;
   }
   source_.deliver_up(in_picture(event));
+  report_states();
 }
 
 void form_view::image_slot::capture_lost() {
   if (owner_.captured_ == this) owner_.captured_ = nullptr;
+}
+
+void form_view::image_slot::touch_down(std::int64_t touch, std::int32_t x, std::int32_t y) {
+  // One pointer owns a press: a second finger, or a finger while the mouse holds a press,
+  // presses nothing.
+  if (touch_ || owner_.captured_) return;
+  touch_ = touch;
+  const backend::pointer_event at = in_picture({mbLeft, {ssLeft}, x, y});
+  if (const std::int32_t hit = nav_.at(at.x, at.y); hit >= 0 && hit != nav_.focused())
+    move_focus(hit, focus_cause::pointer);
+  source_.deliver_down(at);
+  report_states();
+}
+
+void form_view::image_slot::touch_up(std::int64_t touch, std::int32_t x, std::int32_t y) {
+  // Lifted wherever it is, the finger that pressed releases, as the mouse's capture has it.
+  if (touch_ != touch) return;
+  touch_.reset();
+  source_.deliver_up(in_picture({mbLeft, {}, x, y}));
+  report_states();
+}
+
+void form_view::image_slot::touch_cancelled(std::int64_t touch) {
+  if (touch_ == touch) touch_.reset();
+}
+
+rect form_view::image_slot::part_on_screen(std::int32_t index) const {
+  const rect& area = nav_.part(index).area;
+  return on_screen({area.left, area.top, clamped_to_int32(std::int64_t{area.right} + 1),
+                    clamped_to_int32(std::int64_t{area.bottom} + 1)});
+}
+
+bool form_view::image_slot::draws_ring() const {
+  return owner_.ring_shown_ && nav_.focused() >= 0 && owner_.keyboard_image() == this;
+}
+
+rect form_view::image_slot::ring_around() const {
+  const rect inner = part_on_screen(nav_.focused());
+  const std::int64_t width = owner_.ring_width();
+  return moved_by(
+      {inner.left, inner.top, clamped_to_int32(inner.right + 2 * width), clamped_to_int32(inner.bottom + 2 * width)},
+      -width, -width);
+}
+
+void form_view::image_slot::repaint_ring() {
+  const rect outer = ring_around(), inner = part_on_screen(nav_.focused());
+  const rect strips[] = {{outer.left, outer.top, outer.right, inner.top},
+                         {outer.left, inner.bottom, outer.right, outer.bottom},
+                         {outer.left, inner.top, inner.left, inner.bottom},
+                         {inner.right, inner.top, outer.right, inner.bottom}};
+  for (const rect& strip : strips) {
+    const rect shown = intersection(strip, placement_.visible);
+    if (!is_empty(shown)) view_->repaint(shown);
+  }
+}
+
+void form_view::image_slot::move_focus(std::int32_t index, focus_cause cause) {
+  const bool moves = index != nav_.focused();
+  const bool ring_was_drawn = draws_ring();
+  if (!moves && (cause != focus_cause::keyboard || ring_was_drawn)) {
+    if (cause == focus_cause::keyboard) owner_.reveal(ring_around());
+    return;
+  }
+  if (ring_was_drawn) repaint_ring();
+  nav_.focus(index);
+  if (cause == focus_cause::keyboard) {
+    owner_.ring_shown_ = true;
+    // The view scrolls to keep the focused part, with its ring, in view.
+    owner_.reveal(ring_around());
+  }
+  if (draws_ring()) repaint_ring();
+  // A screen reader speaks the part that the user moved to; the ring alone coming up is no move.
+  if (moves) view_->part_focused(nav_.focused());
+}
+
+std::optional<bool> form_view::image_slot::key_down(const backend::key_event& event) {
+  using backend::key;
+  // With Ctrl or Alt a key is the zoom's or the system's.
+  if (event.keys.contains(ssCtrl) || event.keys.contains(ssAlt)) return std::nullopt;
+  std::int32_t target = -1;
+  switch (event.which) {
+    case key::tab: target = nav_.tab(event.keys.contains(ssShift)); break;
+    case key::left: target = nav_.nearest(focus_direction::left); break;
+    case key::right: target = nav_.nearest(focus_direction::right); break;
+    case key::up: target = nav_.nearest(focus_direction::up); break;
+    case key::down: target = nav_.nearest(focus_direction::down); break;
+    case key::home: target = nav_.section_end(false); break;
+    case key::end: target = nav_.section_end(true); break;
+    case key::space:
+    case key::enter: {
+      // A held key presses once, whatever it repeats, and no other key presses meanwhile.
+      if (event.repeat || held_ || nav_.focused() < 0) return true;
+      held_ = held_key{event.which, nav_.focused()};
+      move_focus(nav_.focused(), focus_cause::keyboard);
+      press_middle(held_->part, event.keys);
+      return true;
+    }
+    default: return std::nullopt;
+  }
+  // With nowhere to go the focus stays, and the ring shows where it is.
+  move_focus(target >= 0 ? target : nav_.focused(), focus_cause::keyboard);
+  return true;
+}
+
+bool form_view::image_slot::key_up(const backend::key_event& event) {
+  if (!held_ || held_->which != event.which) return false;
+  // The release, with the keys held now, goes to the part the key pressed.
+  const std::int32_t pressed = held_->part;
+  held_.reset();
+  release_middle(pressed, event.keys);
+  return true;
+}
+
+void form_view::image_slot::press_middle(std::int32_t index, TShiftState keys) {
+  keys.include(ssLeft);
+  source_.deliver_down({mbLeft, keys, nav_.middle_x(index), nav_.middle_y(index)});
+  report_states();
+}
+
+void form_view::image_slot::release_middle(std::int32_t index, TShiftState keys) {
+  source_.deliver_up({mbLeft, keys, nav_.middle_x(index), nav_.middle_y(index)});
+  report_states();
+}
+
+void form_view::image_slot::report_states() {
+  for (const std::int32_t index : nav_.changed_states()) view_->part_state_changed(index);
+}
+
+backend::part_state form_view::image_slot::part(std::int32_t index) const {
+  if (index < 0 || index >= nav_.count()) return {};
+  const image_part& described = nav_.part(index);
+  return {described.role, described.name, nav_.checked(index), index == nav_.focused(), part_on_screen(index)};
+}
+
+std::int32_t form_view::image_slot::part_at(std::int32_t x, std::int32_t y) const {
+  const rect& shown = placement_.visible;
+  if (x < shown.left || x >= shown.right || y < shown.top || y >= shown.bottom) return -1;
+  const backend::pointer_event at = in_picture({mbLeft, {}, x, y});
+  return nav_.at(at.x, at.y);
+}
+
+void form_view::image_slot::focus_part(std::int32_t index) {
+  if (index >= 0 && index < nav_.count()) move_focus(index, focus_cause::screen_reader);
+}
+
+void form_view::image_slot::press_part(std::int32_t index) {
+  // A screen reader's press carries no key.
+  if (index < 0 || index >= nav_.count()) return;
+  move_focus(index, focus_cause::screen_reader);
+  press_middle(index, {});
+  release_middle(index, {});
 }
 
 }  // namespace platform

@@ -5,17 +5,21 @@
 // code and the core's tests test it: the bars' layout and positions (scroll_layout.h), the glide
 // of each axis (scroll_glide.h), the wheel's and the zoom's fractions of a notch, the capture,
 // and the one mapping from device pixels to picture pixels (picture_mapping.h) that painting,
-// hit testing and repainting share. A form owns one; its window reports to it, and it tells the
-// window what to show.
+// hit testing and repainting share. It also holds the keyboard's focus among the parts of an
+// image (part_navigation.h), draws the focus ring over the picture, and decides which touch
+// presses: every way in ends in the image's own press and release, as the mouse's do. A form
+// owns one; its window reports to it, and it tells the window what to show.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/forms/backend.h"
+#include "platform/forms/part_navigation.h"
 #include "platform/forms/picture_mapping.h"
 #include "platform/forms/scroll_glide.h"
 #include "platform/forms/scroll_layout.h"
@@ -56,6 +60,9 @@ class form_view {
   void bar_requested(backend::scroll_bar which, const backend::bar_request& request, backend::clock::time_point now);
   void wheel_turned(const backend::wheel_event& event, backend::clock::time_point now);
   bool key_pressed(const backend::key_event& event, backend::clock::time_point now);
+  bool key_released(const backend::key_event& event, backend::clock::time_point now);
+  // A key held on a part is let go elsewhere: as a lost capture, it releases nothing.
+  void keyboard_lost();
   void frame(backend::clock::time_point now);
   void dpi_changed(std::int32_t dpi);
 
@@ -67,6 +74,8 @@ class form_view {
   // An image's picture has changed as a whole, or only in `area` (picture pixels).
   void picture_changed(image_slot& slot);
   void picture_changed(image_slot& slot, const rect& area);
+  // An image's parts: the keyboard, screen readers and touch reach them from now on.
+  void set_parts(image_slot& slot, image_parts parts);
 
   // The zoom in per cent; `zoom_to` goes to a level of the ladder (zoom_ladder.h), keeping
   // the picture point at the client area's device pixel (x, y) where it is.
@@ -96,6 +105,13 @@ class form_view {
   void stop_frames_when_still();
   // The client area inside the bars the view shows, from its corner.
   rect page_area() const;
+  // The image whose parts have the keyboard: the first that has any; null when none has.
+  image_slot* keyboard_image() const;
+  // How wide the focus ring is in device pixels: two at the designed dpi and the natural size,
+  // scaled as the form, the screen and the zoom are.
+  std::int32_t ring_width() const;
+  // Moves the bars, at once, so far that the content's device pixels `area` are in view.
+  void reveal(const rect& area);
 
   friend class image_slot;
   backend::FormWindow& window_;
@@ -122,6 +138,8 @@ class form_view {
   // resizes the client area at once on some systems) lays out once more afterwards.
   bool laying_out_ = false;
   bool lay_out_again_ = false;
+  // The focus ring shows once the keyboard has moved the focus, as desktops show it.
+  bool ring_shown_ = false;
 };
 
 // One image as the view keeps it: the backend's view of it, where it is drawn, and the image's
@@ -140,9 +158,37 @@ class form_view::image_slot final : public backend::ImageClient {
   void pointer_down(const backend::pointer_event& event) override;
   void pointer_up(const backend::pointer_event& event) override;
   void capture_lost() override;
+  void touch_down(std::int64_t touch, std::int32_t x, std::int32_t y) override;
+  void touch_up(std::int64_t touch, std::int32_t x, std::int32_t y) override;
+  void touch_cancelled(std::int64_t touch) override;
+  std::string parts_name() const override { return nav_.name(); }
+  std::int32_t part_count() const override { return nav_.count(); }
+  backend::part_state part(std::int32_t index) const override;
+  std::int32_t part_at(std::int32_t x, std::int32_t y) const override;
+  std::int32_t focused_part() const override { return nav_.focused(); }
+  void focus_part(std::int32_t index) override;
+  void press_part(std::int32_t index) override;
 
  private:
   friend class form_view;
+  // What moved the focus: the keyboard shows the ring.
+  enum class focus_cause : std::uint8_t { keyboard, pointer, screen_reader };
+  // A key that moves the focus among the parts or presses one; none when it is not theirs.
+  std::optional<bool> key_down(const backend::key_event& event);
+  bool key_up(const backend::key_event& event);
+  void move_focus(std::int32_t index, focus_cause cause);
+  // A press of the left button at the middle of part `index`, and its release there, with the
+  // keys `keys` held, as the mouse's would arrive; then what changed is told.
+  void press_middle(std::int32_t index, TShiftState keys);
+  void release_middle(std::int32_t index, TShiftState keys);
+  // Tells the view which parts have changed their state.
+  void report_states();
+  // Where part `index` is drawn, every pixel that hits it, in device pixels of the client area.
+  rect part_on_screen(std::int32_t index) const;
+  // Whether the focus ring is drawn over this image now, and around which area.
+  bool draws_ring() const;
+  rect ring_around() const;
+  void repaint_ring();
   // The device pixel (x, y) of the client area in picture pixels.
   backend::pointer_event in_picture(const backend::pointer_event& event) const;
   // The picture's `area` in device pixels of the client area.
@@ -152,6 +198,15 @@ class form_view::image_slot final : public backend::ImageClient {
   form_view::image& source_;
   backend::image_placement placement_;
   bool placed_ = false;  // whether the view has been told placement_
+  part_navigation nav_;
+  // The key that pressed a part, until it is let go: its release goes to that part.
+  struct held_key {
+    backend::key which;
+    std::int32_t part;
+  };
+  std::optional<held_key> held_;
+  // The touch that owns a press, until it is lifted.
+  std::optional<std::int64_t> touch_;
   mutable render_scratch scratch_;
   std::unique_ptr<backend::ImageView> view_;  // made last, as it may ask for the above at once
 };

@@ -21,6 +21,8 @@
 #include "platform/core/color.h"
 #include "platform/core/exception.h"
 #include "platform/core/icon.h"
+#include "platform/core/part_role.h"
+#include "platform/core/rect.h"
 #include "platform/core/shift_state.h"
 #include "platform/graphics/picture.h"
 
@@ -102,6 +104,26 @@ struct form_description {
   std::span<const image_description> Images{};
 };
 
+// A part of an image that works as a control: its area in picture pixels (all four edges
+// inside, as the program's own hit test counts them), what it is and its name.
+struct image_part {
+  rect area;
+  part_role role = part_role::push_button;
+  std::string name;
+};
+
+// The parts of an image that the keyboard, screen readers and touch reach, as the program
+// describes them: each part; the sections that Tab and Shift+Tab go through, in order, each the
+// parts it holds in the order that Home, End and a screen reader take them; and whether a part
+// is on now. Whatever reaches a part presses it as the mouse does: a press of the left button
+// at its middle, then the release there, to the image's own handlers.
+struct image_parts {
+  std::string name;  // what the image as a whole is, for a screen reader
+  std::vector<image_part> parts;
+  std::vector<std::vector<std::int32_t>> sections;
+  std::function<bool(std::int32_t part)> checked;
+};
+
 class TForm;
 class TApplication;
 class form_view;
@@ -133,6 +155,10 @@ class TImage : public TObject {
   std::int32_t Height() const noexcept { return height_; }
   void SetWidth(std::int32_t width);
   void SetHeight(std::int32_t height);
+
+  // The parts of the picture that work as controls (none until set): the keyboard moves among
+  // them, a screen reader reads and presses them, and a touch presses what it lands on.
+  void SetParts(image_parts parts);
 
   // A press of any mouse button, and its release; X and Y are client coordinates, and the
   // release of a left press reaches the image even outside it. An exception that leaves a

@@ -69,6 +69,8 @@ TImage::~TImage() {
   picture_.Bitmap().OnChange = nullptr;
 }
 
+void TImage::SetParts(image_parts parts) { adaptor_->view().set_parts(adaptor_->slot(), std::move(parts)); }
+
 void TImage::SetWidth(std::int32_t width) { set_bounds(left_, top_, width, height_); }
 void TImage::SetHeight(std::int32_t height) { set_bounds(left_, top_, width_, height); }
 

@@ -115,9 +115,10 @@ struct wheel_move {
 //   Minus                -                             zoom out a step
 //   0                    -                             the natural size
 //
-// A step glides where the bar is Smooth, as a click on the bar's arrow does. Home, End and
-// every other key mean nothing to the view. Zooming by a key keeps the picture point at the
-// middle of the client area where it is.
+// A step glides where the bar is Smooth, as a click on the bar's arrow does. Zooming by a key
+// keeps the picture point at the middle of the client area where it is. Where an image has
+// parts (form_view.h), Tab, the arrows, Home, End, Space and Enter without Ctrl or Alt go to
+// its focus first, and the arrows no longer scroll; every other key means nothing to the view.
 enum class view_command : std::uint8_t { none, step, zoom_in, zoom_out, natural_size };
 struct key_command {
   view_command command = view_command::none;

@@ -76,6 +76,11 @@ void Window::set_device_pixel_ratio(double ratio) {
   report_client();
 }
 
+void Window::set_highlight(std::uint32_t colour) {
+  area_.highlight = colour;
+  report_client();
+}
+
 void Window::report_client() { client_.client_changed(area_); }
 
 std::unique_ptr<backend::ImageView> Window::create_image(backend::ImageClient& client, const std::string& name) {

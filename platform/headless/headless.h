@@ -32,6 +32,9 @@ class ImageView final : public backend::ImageView {
   void place(const backend::image_placement& placement) override { this->placement = placement; }
   void repaint(const rect& area) override { repainted.push_back(area); }
   void set_capture(bool captured) override { this->captured = captured; }
+  void parts_changed() override { ++parts_replaced; }
+  void part_state_changed(std::int32_t index) override { state_changes.push_back(index); }
+  void part_focused(std::int32_t index) override { focus_changes.push_back(index); }
 
   const std::string& name() const { return name_; }
   // What a window system would paint at the device pixels `area` of the client area: the
@@ -52,10 +55,21 @@ class ImageView final : public backend::ImageView {
   // A press and release of `button` at client pixel (x, y) with `keys` held (ssShift, ssCtrl,
   // ssAlt): the press carries the button in its shift state, the release no longer does.
   void click(std::int32_t x, std::int32_t y, TShiftState keys = {}, TMouseButton button = mbLeft);
+  // Touches, as a touch screen hands them in.
+  void touch_down(std::int64_t touch, std::int32_t x, std::int32_t y) { client_.touch_down(touch, x, y); }
+  void touch_up(std::int64_t touch, std::int32_t x, std::int32_t y) { client_.touch_up(touch, x, y); }
+  void touch_cancelled(std::int64_t touch) { client_.touch_cancelled(touch); }
+  // What a screen reader asks and does.
+  const backend::ImageClient& parts() const { return client_; }
+  void press_part(std::int32_t index) { client_.press_part(index); }
+  void focus_part(std::int32_t index) { client_.focus_part(index); }
 
-  backend::image_placement placement;  // where the core draws the image now
-  std::vector<rect> repainted;         // every repaint asked for, in order
-  bool captured = false;               // between set_capture(true) and set_capture(false)
+  backend::image_placement placement;       // where the core draws the image now
+  std::vector<rect> repainted;              // every repaint asked for, in order
+  bool captured = false;                    // between set_capture(true) and set_capture(false)
+  int parts_replaced = 0;                   // how often the parts were replaced
+  std::vector<std::int32_t> state_changes;  // every part whose state a screen reader was told of
+  std::vector<std::int32_t> focus_changes;  // every part the focus was moved to, as it was told
 
  private:
   backend::ImageClient& client_;
@@ -87,6 +101,7 @@ class Window final : public backend::FormWindow {
   void resize_client(std::int32_t width, std::int32_t height);
   void set_bar_thickness(std::int32_t horizontal, std::int32_t vertical);
   void set_device_pixel_ratio(double ratio);
+  void set_highlight(std::uint32_t colour);
   // What the user does, as a window system hands it in at `now`.
   void request(backend::scroll_bar which, const backend::bar_request& request, backend::clock::time_point now = {}) {
     client_.bar_requested(which, request, now);
@@ -96,6 +111,14 @@ class Window final : public backend::FormWindow {
   }
   bool press_key(backend::key which, TShiftState keys = {}, backend::clock::time_point now = {}) {
     return client_.key_pressed({which, keys}, now);
+  }
+  bool repeat_key(backend::key which, TShiftState keys = {}) { return client_.key_pressed({which, keys, true}, {}); }
+  bool release_key(backend::key which, TShiftState keys = {}) { return client_.key_released({which, keys}, {}); }
+  void lose_keyboard() { client_.keyboard_lost(); }
+  // A key pressed and let go.
+  void type_key(backend::key which, TShiftState keys = {}) {
+    press_key(which, keys);
+    release_key(which, keys);
   }
   void frame(backend::clock::time_point now) { client_.frame(now); }
   // Moves the window to a screen of `dpi`, as a window system would: first the bounds it

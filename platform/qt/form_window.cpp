@@ -117,6 +117,8 @@ void FormWindow::report_client() {
       area.height - in_device_pixels(room.height() - horizontalScrollBar()->sizeHint().height(), ratio);
   area.vertical_bar = area.width - in_device_pixels(room.width() - verticalScrollBar()->sizeHint().width(), ratio);
   area.device_pixel_ratio = ratio;
+  // The active group's colour: the ring stays the same while another window is active.
+  area.highlight = to_argb(palette().color(QPalette::Active, QPalette::Highlight));
   if (reported_once_ && area == reported_) return;
   reported_ = area;
   reported_once_ = true;
@@ -154,9 +156,20 @@ void FormWindow::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+void FormWindow::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  client_.keyboard_lost();
+}
+
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-  const backend::key_event pressed{to_key(event->key()), to_shift_state(event->modifiers())};
-  if (client_.key_pressed(pressed, backend::clock::now()))
+  if (client_.key_pressed(to_key_event(*event), backend::clock::now()))
+    event->accept();
+  else
+    event->ignore();
+}
+
+void FormWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat() && client_.key_released(to_key_event(*event), backend::clock::now()))
     event->accept();
   else
     event->ignore();
@@ -203,8 +216,9 @@ bool FormWindow::event(QEvent* event) {
   // A window manager tells the frame's size only after the window has been mapped; correct
   // the client size once then, and leave later changes (maximising, the user) alone.
   if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) frame_changed();
-  // On a screen of another scale the client area has other device pixels.
-  if (type == QEvent::ScreenChangeInternal) report_client();
+  // On a screen of another scale the client area has other device pixels; a new palette
+  // (the desktop's theme changed) may have another highlight colour.
+  if (type == QEvent::ScreenChangeInternal || type == QEvent::PaletteChange) report_client();
   return handled;
 }
 

@@ -5,7 +5,9 @@
 // exactly as everywhere else; but what they show, and what a step, a drag, the wheel or a key
 // does, is the core's (form_view.h): the window reports each of them and applies what comes
 // back. It reports its client area in device pixels, Qt's own pixels times the device pixel
-// ratio.
+// ratio, with the palette's highlight colour, in which the core draws the focus ring. Every
+// key goes to the core first, Tab among them: a key the core does not take is left to Qt's
+// parents, never to the scroll area's own scrolling.
 
 #include <QAbstractScrollArea>
 #include <QTimer>
@@ -52,6 +54,13 @@ class FormWindow : public QAbstractScrollArea, public backend::FormWindow {
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // A key held as the window loses the keyboard is let go elsewhere.
+  void focusOutEvent(QFocusEvent* event) override;
+  // A release that Qt sends while the key is held, before each repeat, is not reported.
+  void keyReleaseEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab are the core's (they move among an image's parts), never Qt's way from
+  // one widget to the next, whatever widgets the window holds.
+  bool focusNextPrevChild(bool) override { return false; }
   // The bars' values are the core's; the content is placed where the core says.
   void scrollContentsBy(int, int) override {}
 

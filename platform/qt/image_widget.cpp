@@ -4,10 +4,12 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTouchEvent>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/image_accessible.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
@@ -32,14 +34,23 @@ ImageWidget::ImageWidget(backend::ImageClient& client, QWidget& viewport) : QWid
   // paintEvent paints every pixel of the widget, so Qt does not first fill the form's colour
   // behind it.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // A finger presses as the core decides, not as the mouse events Qt would make of it.
+  setAttribute(Qt::WA_AcceptTouchEvents);
   hide();  // until the core places it
 }
+
+ImageWidget::~ImageWidget() { forget_parts(false); }
 
 QRect ImageWidget::covering(const platform::rect& area) const {
   const double ratio = devicePixelRatioF();
   const auto down = [ratio](std::int32_t device) { return static_cast<int>(std::floor(device / ratio)); };
   const auto up = [ratio](std::int32_t device) { return static_cast<int>(std::ceil(device / ratio)); };
   return QRect(QPoint(down(area.left), down(area.top)), QPoint(up(area.right) - 1, up(area.bottom) - 1));
+}
+
+QRect ImageWidget::on_screen(const platform::rect& area) const {
+  const QRect in_client = covering(area);
+  return QRect(parentWidget()->mapToGlobal(in_client.topLeft()), in_client.size());
 }
 
 QPoint ImageWidget::device_pixel(QPointF at) const {
@@ -142,6 +153,94 @@ void ImageWidget::deliver(direction which, QMouseEvent& event, bool double_click
     client_.pointer_down(handed);
   else
     client_.pointer_up(handed);
+}
+
+bool ImageWidget::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      // Accepted, so that Qt sends the rest of the touch here and makes no mouse events of it.
+      deliver(static_cast<QTouchEvent&>(*event));
+      event->accept();
+      return true;
+    default: return QWidget::event(event);
+  }
+}
+
+void ImageWidget::deliver(QTouchEvent& event) {
+  if (event.type() == QEvent::TouchCancel) {
+    // The window system took the touch away: every point that is down ends without a release.
+    const std::vector<int> cancelled = std::move(touches_);
+    touches_.clear();
+    for (const int touch : cancelled) client_.touch_cancelled(touch);
+    return;
+  }
+  for (const QEventPoint& point : event.points()) {
+    const int touch = point.id();
+    const auto down = std::find(touches_.begin(), touches_.end(), touch);
+    if (point.state() == QEventPoint::Pressed && down == touches_.end()) {
+      touches_.push_back(touch);
+      const QPoint at = device_pixel(point.position());
+      client_.touch_down(touch, at.x(), at.y());
+    } else if (point.state() == QEventPoint::Released && down != touches_.end()) {
+      touches_.erase(down);
+      // Wherever it is lifted, even outside the window: Qt keeps the point for this widget.
+      const QPoint at = device_pixel(point.position());
+      client_.touch_up(touch, at.x(), at.y());
+    }
+  }
+}
+
+QAccessibleInterface* ImageWidget::part_accessible(std::int32_t index) {
+  if (index < 0 || index >= client_.part_count()) return nullptr;
+  if (part_ids_.size() < static_cast<std::size_t>(client_.part_count()))
+    part_ids_.resize(static_cast<std::size_t>(client_.part_count()), 0);
+  QAccessible::Id& id = part_ids_[static_cast<std::size_t>(index)];
+  if (id == 0) id = QAccessible::registerAccessibleInterface(make_part_accessible(*this, index));
+  return QAccessible::accessibleInterface(id);
+}
+
+void ImageWidget::forget_parts(bool announce) {
+  const std::vector<QAccessible::Id> ids = std::move(part_ids_);
+  part_ids_.clear();
+  for (const QAccessible::Id id : ids) {
+    if (id == 0) continue;
+    if (announce) {
+      QAccessibleEvent gone(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+      QAccessible::updateAccessibility(&gone);
+    }
+    QAccessible::deleteAccessibleInterface(id);
+  }
+}
+
+void ImageWidget::parts_changed() {
+  // A screen reader is told of the old parts going and the new ones coming. The events name a
+  // new part by its index, so that its interface is made only when a screen reader listens.
+  forget_parts(true);
+  for (std::int32_t index = 0; index < client_.part_count(); ++index) {
+    QAccessibleEvent made(this, QAccessible::ObjectCreated);
+    made.setChild(index);
+    QAccessible::updateAccessibility(&made);
+  }
+}
+
+void ImageWidget::part_state_changed(std::int32_t index) {
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  event.setChild(index);
+  QAccessible::updateAccessibility(&event);
+}
+
+void ImageWidget::part_focused(std::int32_t index) {
+  // A part has the focus only while its window is active (image_accessible.h); the focus of
+  // another window is not moved.
+  if (!isActiveWindow()) return;
+  QAccessibleEvent event(this, QAccessible::Focus);
+  event.setChild(index);
+  QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace platform::qt

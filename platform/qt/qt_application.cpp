@@ -17,6 +17,7 @@
 #include "platform/os/process_settings.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/icon_images.h"
+#include "platform/qt/image_accessible.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/start_guards.h"
 
@@ -75,6 +76,8 @@ void QtApplication::start() {
   ensure_qt_start_room();
   application_ = std::make_unique<QApplication>(argc_, argv_);
   application_->installNativeEventFilter(&destroyed_windows_);
+  // Before any window is shown, so that a screen reader's first look finds the images' parts.
+  install_image_accessibility();
   try {
     start_qt_threads();
     // Started while the threads' check still holds: a thread of Qt's cannot survive failing to

@@ -1,18 +1,21 @@
 #pragma once
 // Every conversion between our platform's types and Qt's: colours, rectangles, the shift
-// state, keys and mouse buttons, and the icon as QImages. Nothing else in the backend
-// translates between the two.
+// state, keys and mouse buttons, the roles of an image's parts, and the icon as QImages.
+// Nothing else in the backend translates between the two.
 
 #include <cstdint>
 #include <optional>
 
+#include <QAccessible>
 #include <QColor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRect>
 
 #include "platform/core/color.h"
 #include "platform/core/icon.h"
+#include "platform/core/part_role.h"
 #include "platform/core/rect.h"
 #include "platform/core/shift_state.h"
 #include "platform/forms/backend.h"
@@ -93,8 +96,37 @@ inline backend::key to_key(int key) {
     case Qt::Key_Equal: return backend::key::equals;
     case Qt::Key_Minus: return backend::key::minus;
     case Qt::Key_0: return backend::key::zero;
+    // Shift+Tab arrives as Backtab (see to_key_event).
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return backend::key::tab;
+    case Qt::Key_Space: return backend::key::space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return backend::key::enter;
     default: return backend::key::other;
   }
+}
+
+// A key pressed or let go, with the keys held and whether it is sent again while held. Qt
+// turns Shift+Tab into Backtab, and on some systems drops Shift from it: Backtab is always
+// Tab with Shift.
+inline backend::key_event to_key_event(const QKeyEvent& event) {
+  backend::key_event converted{to_key(event.key()), to_shift_state(event.modifiers()), event.isAutoRepeat()};
+  if (event.key() == Qt::Key_Backtab) converted.keys.include(ssShift);
+  return converted;
+}
+
+// The colour Qt keeps as 0xAARRGGBB, as an opaque 0xFFRRGGBB.
+inline std::uint32_t to_argb(const QColor& colour) { return colour.rgb() | 0xFF000000u; }
+
+// The role that a screen reader gives a part of an image. Qt 6.4 has no role of a toggle
+// button: a button that keeps a state is a push button with the checked state.
+inline QAccessible::Role to_accessible_role(part_role role) {
+  switch (role) {
+    case part_role::check_box: return QAccessible::CheckBox;
+    case part_role::radio_button: return QAccessible::RadioButton;
+    case part_role::push_button: return QAccessible::Button;
+  }
+  return QAccessible::Button;
 }
 
 // The three buttons our mouse events know; none for the others (back, forward, ...).

@@ -111,14 +111,17 @@ void FormWindow::set_outer_bounds(std::int32_t left, std::int32_t top, std::int3
 }
 
 void FormWindow::set_color(TColor color) {
+  color_ = color;
   if (brush_) DeleteObject(brush_);
   brush_ = CreateSolidBrush(to_colorref(color));
   InvalidateRect(window_, nullptr, TRUE);
 }
 
 void FormWindow::show() {
-  // Activated as it is shown, the window takes the keyboard itself: its images take none.
+  // Activated as it is shown, the window takes the keyboard, and hands it on to an image with
+  // parts (WM_SETFOCUS).
   ShowWindow(window_, SW_SHOWNORMAL);
+  SetFocus(window_);
   UpdateWindow(window_);
 }
 
@@ -133,6 +136,19 @@ std::unique_ptr<backend::ImageView> FormWindow::create_image(backend::ImageClien
   return std::make_unique<ImageView>(client, *this, name);
 }
 
+void FormWindow::add_image(ImageView& image) { images_.push_back(&image); }
+
+void FormWindow::remove_image(ImageView& image) { std::erase(images_, &image); }
+
+void FormWindow::pass_focus_on() {
+  // The core moves the keyboard's focus among the parts of the first image that has any.
+  for (ImageView* image : images_)
+    if (image->takes_keyboard()) {
+      SetFocus(image->handle());
+      return;
+    }
+}
+
 void FormWindow::report_client() {
   if (!ready_) return;
   RECT client{};
@@ -145,7 +161,8 @@ void FormWindow::report_client() {
                                   shows_bar(window_, backend::scroll_bar::vertical),
                                   system_metric_for(window_, SM_CYHSCROLL),
                                   system_metric_for(window_, SM_CXVSCROLL),
-                                  1.0};
+                                  1.0,
+                                  to_rgb32(GetSysColor(COLOR_HIGHLIGHT))};
   if (area == reported_) return;
   // Noted before the core hears of it: what the core then shows may resize the client area
   // again, and that report comes from inside this one.
@@ -243,8 +260,19 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEHWHEEL: on_wheel(message, wparam, lparam); return 0;
     case WM_KEYDOWN:
       // A key that the core gives no meaning goes on to the system's own handling.
-      if (client_.key_pressed({to_key(wparam), held_keys()}, backend::clock::now())) return 0;
+      if (client_.key_pressed(key_down_event(wparam, lparam), backend::clock::now())) return 0;
       return DefWindowProcW(window_, message, wparam, lparam);
+    case WM_KEYUP:
+      if (client_.key_released(key_up_event(wparam), backend::clock::now())) return 0;
+      return DefWindowProcW(window_, message, wparam, lparam);
+    case WM_SETFOCUS: pass_focus_on(); return 0;
+    case WM_KILLFOCUS: keyboard_lost(); return 0;
+    case WM_SYSCOLORCHANGE:
+      // The user chose other colours: a system colour of the background takes its new value,
+      // and the focus ring the new highlight, when the system repaints the windows.
+      if (brush_) set_color(color_);
+      report_client();
+      return 0;
     // The background is one solid fill of what needs painting (the images paint themselves).
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {

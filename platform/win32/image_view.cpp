@@ -2,6 +2,7 @@
 
 #include "platform/win32/image_view.h"
 
+#include <tpcshrd.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/os/utf16.h"
+#include "platform/win32/accessible_image.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_convert.h"
 
@@ -21,6 +23,14 @@ constexpr wchar_t class_name[] = L"PlatformImage";
 // What the core renders is painted a band of rows at a time through one small buffer, so that
 // the memory a paint takes never grows with the zoom or the window.
 constexpr std::int32_t band_rows = 64;
+
+// The message by which a screen reader's press reaches the core: its wParam is the part.
+constexpr UINT press_message = WM_USER;
+
+// What a finger or the pen on the image does not start: the right click after a press and hold
+// (and its wait before the press), the flicks, and the feedback of the pen's taps.
+constexpr LRESULT no_system_gestures = TABLET_DISABLE_PRESSANDHOLD | TABLET_DISABLE_PENTAPFEEDBACK |
+                                       TABLET_DISABLE_PENBARRELFEEDBACK | TABLET_DISABLE_FLICKS;
 
 bool is_empty(const rect& r) { return r.left >= r.right || r.top >= r.bottom; }
 
@@ -51,14 +61,24 @@ ImageView::ImageView(backend::ImageClient& client, FormWindow& form, const std::
   // Empty until the core places it.
   window_ = CreateWindowExW(0, class_name, os::utf16_from_utf8(name).c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                             form.handle(), nullptr, GetModuleHandleW(nullptr), this);
+  form_.add_image(*this);
 }
 
 ImageView::~ImageView() {
+  form_.remove_image(*this);
+  // The form takes the keyboard back, and hands it to another image that has parts.
+  if (window_ && has_keyboard()) SetFocus(form_.handle());
+  if (accessible_) {
+    accessible_->disconnect();
+    accessible_->Release();
+  }
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
 }
+
+HWND ImageView::form_handle() const { return form_.handle(); }
 
 POINT ImageView::corner() const {
   RECT bounds{};
@@ -69,6 +89,7 @@ POINT ImageView::corner() const {
 }
 
 void ImageView::place(const backend::image_placement& placement) {
+  placement_ = placement;
   const rect& content = placement.content;
   const POINT at = corner();
   RECT size{};
@@ -92,6 +113,40 @@ void ImageView::set_capture(bool captured) {
     ReleaseCapture();
     releasing_capture_ = false;
   }
+}
+
+void ImageView::parts_changed() {
+  // The window that the system's own object names: what the parts are as a whole.
+  if (const std::string name = client_.parts_name(); !name.empty())
+    SetWindowTextW(window_, os::utf16_from_utf8(name).c_str());
+  NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
+  // An image that has parts now takes the keyboard from its form; one that has none gives it
+  // back.
+  if (takes_keyboard() && GetFocus() == form_.handle())
+    SetFocus(window_);
+  else if (!takes_keyboard() && has_keyboard())
+    SetFocus(form_.handle());
+}
+
+void ImageView::part_state_changed(std::int32_t index) {
+  NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window_, OBJID_CLIENT, index + 1);
+}
+
+void ImageView::part_focused(std::int32_t index) {
+  // Without the keyboard, the window's focus is nobody's: a screen reader hears of it when the
+  // window gets the keyboard (WM_SETFOCUS).
+  if (has_keyboard()) NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, index + 1);
+}
+
+void ImageView::take_keyboard() {
+  if (GetActiveWindow() == form_.handle()) SetFocus(window_);
+}
+
+void ImageView::press_later(std::int32_t index) { PostMessageW(window_, press_message, static_cast<WPARAM>(index), 0); }
+
+LRESULT ImageView::accessible_object(WPARAM flags) {
+  if (!accessible_) accessible_ = new (std::nothrow) AccessibleImage(*this);
+  return accessible_ ? accessible_->answer(flags) : 0;
 }
 
 void ImageView::fill(HDC target, const rect& area, POINT corner) const {
@@ -199,6 +254,24 @@ void ImageView::deliver(direction which, TMouseButton button, WPARAM keys, LPARA
     client_.pointer_up(event);
 }
 
+void ImageView::deliver_touch(UINT message, WPARAM pointer, LPARAM at) {
+  const std::int64_t touch = GET_POINTERID_WPARAM(pointer);
+  // The system has ended the touch (a pointer's capture taken away, or a lift marked as
+  // cancelled): it releases nothing.
+  if (message == WM_POINTERCAPTURECHANGED || IS_POINTER_CANCELED_WPARAM(pointer)) {
+    client_.touch_cancelled(touch);
+    return;
+  }
+  // On the screen, in the form's client coordinates; a lift outside the window comes here too,
+  // as the system keeps a touch's messages for the window it landed on.
+  POINT place{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  ScreenToClient(form_.handle(), &place);
+  if (message == WM_POINTERDOWN)
+    client_.touch_down(touch, place.x, place.y);
+  else
+    client_.touch_up(touch, place.x, place.y);
+}
+
 LRESULT ImageView::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_LBUTTONDOWN: deliver(direction::down, mbLeft, wparam, lparam, false); return 0;
@@ -215,12 +288,36 @@ LRESULT ImageView::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // holds the pointer. A release of this view's own the core has asked for.
       if (!releasing_capture_ && reinterpret_cast<HWND>(lparam) != window_) client_.capture_lost();
       return 0;
+    // Without EnableMouseInPointer, which the program never calls, only fingers and the pen
+    // come as pointer messages, so no pointer's type is asked (GetPointerType, where Windows
+    // has it, fails under Wine). Handled here, they make no mouse messages.
+    case WM_POINTERDOWN:
+    case WM_POINTERUP:
+    case WM_POINTERCAPTURECHANGED: deliver_touch(message, wparam, lparam); return 0;
+    case WM_TABLET_QUERYSYSTEMGESTURESTATUS: return no_system_gestures;
     case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: on_paint(); return 0;
+    case WM_SETFOCUS:
+      // A screen reader asks the window's object which part has the focus, and hears of it.
+      if (const std::int32_t focused = client_.focused_part(); focused >= 0)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, focused + 1);
+      return 0;
+    case WM_KILLFOCUS:
+      // A key held now is let go where this window no longer hears it.
+      form_.keyboard_lost();
+      return 0;
+    case WM_GETOBJECT:
+      // Only the client area's object is the image's own; Windows makes the others (and UI
+      // Automation, asking for its own, reads this one through its bridge).
+      if (static_cast<LONG>(static_cast<DWORD>(lparam)) == OBJID_CLIENT)
+        if (const LRESULT object = accessible_object(wparam)) return object;
+      return DefWindowProcW(window_, message, wparam, lparam);
+    case press_message: client_.press_part(static_cast<std::int32_t>(wparam)); return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
     case WM_KEYDOWN:
-      // The form scrolls and zooms.
+    case WM_KEYUP:
+      // The form scrolls, zooms and moves the focus among the parts.
       return SendMessageW(form_.handle(), message, wparam, lparam);
     default: return DefWindowProcW(window_, message, wparam, lparam);
   }

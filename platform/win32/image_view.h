@@ -5,7 +5,11 @@
 // reports, and hands every mouse button's presses and releases to the core in the form's
 // client coordinates (device pixels); the second press of a double click carries ssDouble. It
 // captures the mouse when the core says so, and tells the core when another window takes the
-// capture. The wheel and the keys go on to the form.
+// capture. Touches and the pen come as pointer messages, which it hands to the core as
+// touches, with the system's press-and-hold turned off. An image with parts holds the
+// keyboard's focus, so that a screen reader finds the focused part in the focused window; the
+// wheel and the keys go on to the form. Its screen reader's object is accessible_image.h's,
+// and it tells screen readers what the core says changed.
 
 #include <windows.h>
 
@@ -18,6 +22,7 @@
 
 namespace platform::win32 {
 
+class AccessibleImage;
 class FormWindow;
 
 class ImageView final : public backend::ImageView {
@@ -32,6 +37,25 @@ class ImageView final : public backend::ImageView {
   void place(const backend::image_placement& placement) override;
   void repaint(const rect& area) override;
   void set_capture(bool captured) override;
+  void parts_changed() override;
+  void part_state_changed(std::int32_t index) override;
+  void part_focused(std::int32_t index) override;
+
+  // Whether this image takes the keyboard's focus when its form gets it: an image with parts.
+  bool takes_keyboard() const { return client_.part_count() > 0; }
+
+  // What its screen reader's object asks of it.
+  backend::ImageClient& client() const { return client_; }
+  HWND handle() const { return window_; }
+  HWND form_handle() const;
+  // The part of the form's client area that shows the image now.
+  const rect& visible() const { return placement_.visible; }
+  // Whether the window has the keyboard's focus.
+  bool has_keyboard() const { return GetFocus() == window_; }
+  // Gives the window the keyboard's focus if its form is the active window.
+  void take_keyboard();
+  // Presses part `index` once the message that this posts arrives.
+  void press_later(std::int32_t index);
 
  private:
   enum class direction : std::uint8_t { down, up };
@@ -44,6 +68,11 @@ class ImageView final : public backend::ImageView {
   // applied, relates the window's own coordinates to the client area's.
   POINT corner() const;
   void deliver(direction which, TMouseButton button, WPARAM keys, LPARAM at, bool double_click);
+  // A pointer message of a finger or the pen: its pointer id in wParam, where it is on the
+  // screen in lParam.
+  void deliver_touch(UINT message, WPARAM pointer, LPARAM at);
+  // The answer to WM_GETOBJECT for the window's client area; 0 when there is none.
+  LRESULT accessible_object(WPARAM flags);
   void on_paint();
   // Paints `area` of the form's client area into `target`, whose coordinates are the window's,
   // `corner` being its corner in the client area: the picture where it shows, the form's
@@ -57,6 +86,9 @@ class ImageView final : public backend::ImageView {
   backend::ImageClient& client_;
   FormWindow& form_;
   HWND window_ = nullptr;
+  backend::image_placement placement_;  // where the core last placed the image
+  // The object that screen readers read, made at their first question.
+  AccessibleImage* accessible_ = nullptr;
   // Set while this view lets the capture go itself, which the core knows of.
   bool releasing_capture_ = false;
   // The band that the core renders into, kept from one paint to the next.

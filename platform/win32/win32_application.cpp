@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/os/utf16.h"
+#include "platform/win32/accessible_image.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/image_view.h"
 #include "platform/win32/window_dpi.h"
@@ -80,6 +81,7 @@ void Win32Application::main_closed(const FormWindow& window) {
 
 void Win32Application::stop() {
   destroy_icons();
+  end_accessibility();
   started_ = false;
 }
 

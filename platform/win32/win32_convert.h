@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "platform/core/color.h"
 #include "platform/core/shift_state.h"
 #include "platform/forms/backend.h"
@@ -43,8 +45,14 @@ inline TShiftState held_keys() {
   return shift;
 }
 
-// The key of a WM_KEYDOWN's virtual-key code, as the core knows it: the keypad's plus, minus
-// and 0 count as the main keyboard's.
+// A COLORREF (0x00BBGGRR) as the core's 0xFFRRGGBB.
+inline std::uint32_t to_rgb32(COLORREF color) {
+  return 0xFF000000u | (std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) |
+         GetBValue(color);
+}
+
+// The key of a key message's virtual-key code, as the core knows it: the keypad's plus, minus
+// and 0 count as the main keyboard's, and its Enter (VK_RETURN too) as the main Enter.
 inline backend::key to_key(WPARAM virtual_key) {
   switch (virtual_key) {
     case VK_LEFT: return backend::key::left;
@@ -61,9 +69,20 @@ inline backend::key to_key(WPARAM virtual_key) {
     case VK_SUBTRACT: return backend::key::minus;
     case '0':
     case VK_NUMPAD0: return backend::key::zero;
+    case VK_TAB: return backend::key::tab;  // Shift+Tab is Tab with Shift held
+    case VK_SPACE: return backend::key::space;
+    case VK_RETURN: return backend::key::enter;
     default: return backend::key::other;
   }
 }
+
+// A WM_KEYDOWN as the core takes it, with the keys held now. Bit 30 of its lParam says the key
+// was down already: the keyboard repeats it while it is held. (A WM_KEYUP always has it set.)
+inline backend::key_event key_down_event(WPARAM virtual_key, LPARAM flags) {
+  return {to_key(virtual_key), held_keys(), (static_cast<DWORD>(flags) & (DWORD{1} << 30)) != 0};
+}
+// A WM_KEYUP as the core takes it, with the keys held at its moment.
+inline backend::key_event key_up_event(WPARAM virtual_key) { return {to_key(virtual_key), held_keys(), false}; }
 
 // The header of a device-independent bitmap over the rows of a TBitmap of 24 bits per pixel
 // (the only format the core hands a backend): they are top-down and padded to four bytes, as

@@ -17,6 +17,8 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
+#include "panelview/panel_access.h"
+#include "platform/forms/part_navigation.h"
 #include "platform/forms/zoom_ladder.h"
 #include "platform/headless/headless.h"
 #include "tools/bmp_writer.h"
@@ -72,6 +74,8 @@ class PanelForm : public ::testing::Test {
     platform::Application->CreateForm(Form1);
     ASSERT_NE(Form1, nullptr);
     ASSERT_NE(Form1->Image1, nullptr);
+    // As the program's main block does.
+    panel_access::describe_panel(*Form1->Image1);
   }
   headless::Window& window() { return headless::window_of(*Form1); }
   headless::ImageView& image() { return headless::view_of(*Form1->Image1); }
@@ -340,6 +344,142 @@ TEST_F(ZoomedPanel, APressRepaintsExactlyThePixelsItsLampsChange) {
           ASSERT_EQ(before[at] != after[at], repainted) << x << "," << y;
         }
     }
+  }
+}
+
+// One scenario through every kind of section, driven by the mouse, the keyboard alone, touch
+// and a screen reader's press: each way ends in the same press and release, so every lamp is
+// the same after every step.
+class EveryWayIn : public PanelForm {
+ protected:
+  // A step: a press on `control` with `press_keys`, its release with `release_keys`.
+  struct step_case {
+    std::int32_t control;
+    platform::TShiftState press_keys;
+    platform::TShiftState release_keys;
+  };
+  enum class way { mouse, keyboard, touch, screen_reader };
+
+  // The colour of every lamp now.
+  std::vector<platform::rgb> lamps() {
+    std::vector<platform::rgb> colours;
+    for (std::int32_t i = 0; i < controls.length(); ++i) colours.push_back(lamp(i));
+    return colours;
+  }
+  // Where picture pixel (x, y) is on the client area now (the natural size, a ratio of 1).
+  std::pair<std::int32_t, std::int32_t> on_client(std::int32_t x, std::int32_t y) {
+    return {x + image().placement.content.left, y + image().placement.content.top};
+  }
+  // The keys that take the focus to `control`: the arrows, planned on the panel's own parts.
+  std::vector<platform::backend::key> keys_to(std::int32_t control) {
+    using platform::backend::key;
+    platform::part_navigation plan;
+    plan.set(panel_access::panel_parts());
+    const std::int32_t from = image().parts().focused_part();
+    const std::pair<key, platform::focus_direction> arrows[] = {{key::left, platform::focus_direction::left},
+                                                                {key::right, platform::focus_direction::right},
+                                                                {key::up, platform::focus_direction::up},
+                                                                {key::down, platform::focus_direction::down}};
+    std::vector<std::vector<key>> path(static_cast<std::size_t>(plan.count()));
+    std::vector<bool> reached(static_cast<std::size_t>(plan.count()), false);
+    std::vector<std::int32_t> queue{from};
+    reached[static_cast<std::size_t>(from)] = true;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+      const std::int32_t at = queue[next];
+      if (at == control) return path[static_cast<std::size_t>(at)];
+      for (const auto& [pressed, direction] : arrows) {
+        plan.focus(at);
+        const std::int32_t to = plan.nearest(direction);
+        if (to < 0 || reached[static_cast<std::size_t>(to)]) continue;
+        reached[static_cast<std::size_t>(to)] = true;
+        path[static_cast<std::size_t>(to)] = path[static_cast<std::size_t>(at)];
+        path[static_cast<std::size_t>(to)].push_back(pressed);
+        queue.push_back(to);
+      }
+    }
+    ADD_FAILURE() << "the arrows do not reach control " << control;
+    return {};
+  }
+  // Runs `steps` one way from a fresh start; the lamps after each press and each release.
+  std::vector<std::vector<platform::rgb>> run(const std::vector<step_case>& steps, way how) {
+    Unit1::finalize();
+    platform::Application->FreeForms();
+    create_form(good_picture());
+    std::vector<std::vector<platform::rgb>> seen;
+    std::int64_t touch = 0;
+    for (const step_case& step : steps) {
+      const auto [x, y] = centre(controls[step.control].button);
+      switch (how) {
+        case way::mouse: {
+          const auto [cx, cy] = on_client(x, y);
+          platform::TShiftState down = step.press_keys;
+          down.include(platform::ssLeft);
+          image().mouse_down({platform::mbLeft, down, cx, cy});
+          seen.push_back(lamps());
+          image().mouse_up({platform::mbLeft, step.release_keys, cx, cy});
+          break;
+        }
+        case way::keyboard:
+          for (const platform::backend::key pressed : keys_to(step.control)) window().type_key(pressed);
+          EXPECT_EQ(image().parts().focused_part(), step.control);
+          window().press_key(platform::backend::key::space, step.press_keys);
+          seen.push_back(lamps());
+          window().release_key(platform::backend::key::space, step.release_keys);
+          break;
+        case way::touch: {
+          const auto [cx, cy] = on_client(x, y);
+          image().touch_down(++touch, cx, cy);
+          seen.push_back(lamps());
+          image().touch_up(touch, cx, cy);
+          break;
+        }
+        case way::screen_reader:
+          image().press_part(step.control);
+          seen.push_back(lamps());
+          break;
+      }
+      seen.push_back(lamps());
+    }
+    return seen;
+  }
+};
+
+TEST_F(EveryWayIn, TheKeyboardAloneLightsEveryLampAsTheMouseDoes) {
+  using platform::ssShift;
+  const platform::TShiftState shift{ssShift};
+  const std::vector<step_case> steps = {
+      {120, {}, {}},   {120, {}, {}},                                         // a stand-alone button on and off
+      {4, {}, {}},     {32, {}, {}},        {32, {}, {}},                     // a selector, its lit button again
+      {53, {}, {}},    {53, {}, {}},                                          // a selector whose lit button goes out
+      {118, {}, {}},   {115, shift, shift}, {116, shift, {}}, {113, {}, {}},  // the coupled selector
+      {58, {}, shift}, {58, {}, {}},                        // the momentary button: Shift keeps it lit
+      {119, {}, {}},   {119, {}, {}},       {121, {}, {}},  // the counter
+      {103, {}, {}},                                        // the row that never lights
+  };
+  const auto by_mouse = run(steps, way::mouse);
+  const auto by_keyboard = run(steps, way::keyboard);
+  ASSERT_EQ(by_mouse.size(), by_keyboard.size());
+  for (std::size_t moment = 0; moment < by_mouse.size(); ++moment)
+    EXPECT_EQ(by_keyboard[moment], by_mouse[moment])
+        << "after the " << (moment % 2 == 0 ? "press" : "release") << " of step " << moment / 2 << " (control "
+        << steps[moment / 2].control << ")";
+  // The momentary button is lit while the key is held, and out once it is let go without Shift.
+  EXPECT_EQ(by_keyboard[2 * 12][58], red);
+  EXPECT_EQ(by_keyboard[2 * 12 + 1][58], white);
+}
+
+TEST_F(EveryWayIn, ThePicturesPixelsAreTheSameWhateverPressedWithoutShift) {
+  const std::vector<step_case> steps = {{120, {}, {}}, {5, {}, {}},   {53, {}, {}},  {53, {}, {}},  {118, {}, {}},
+                                        {58, {}, {}},  {119, {}, {}}, {121, {}, {}}, {121, {}, {}}, {97, {}, {}}};
+  std::vector<std::uint8_t> first;
+  for (const way how : {way::mouse, way::keyboard, way::touch, way::screen_reader}) {
+    run(steps, how);
+    const platform::TBitmap& bitmap = Form1->Image1->Picture().Bitmap();
+    std::vector<std::uint8_t> bytes(bitmap.ScanLine(0), bitmap.ScanLine(0) + bitmap.BytesPerLine() * bitmap.Height());
+    if (first.empty())
+      first = bytes;
+    else
+      EXPECT_TRUE(bytes == first) << "way " << static_cast<int>(how);
   }
 }
 

@@ -1,15 +1,18 @@
 // The panel's real form on Qt's offscreen platform: its geometry and caption, the marks after
 // start, the road of presses and releases from Qt's window system to the panel rules, the
 // scroll bars, the wheel and the keys as Qt hands them in, the picture zoomed as Qt paints it,
-// and the error box for a picture that cannot be loaded or a handler that fails. The form's
-// description and the core's decisions are tested without a window system in tests/forms;
-// here each case checks what the Qt backend adds: Qt's events in, Qt's widgets and pixels out.
+// the focus ring in the palette's colour, touch, what a screen reader reads through Qt's
+// accessibility, and the error box for a picture that cannot be loaded or a handler that
+// fails. The form's description and the core's decisions are tested without a window system
+// in tests/forms; here each case checks what the Qt backend adds: Qt's events in, Qt's
+// widgets and pixels out.
 //
 // Mouse input goes through Qt's window-system path (QTEST_QPA_MOUSE_HANDLING), so the mouse
 // capture on a press and the detection of double clicks are Qt's own.
 
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,6 +34,7 @@
 
 #include "panelview/Unit1.h"
 #include "panelview/Unit1_form.h"
+#include "panelview/panel_access.h"
 #include "panelview/resources/panelview_icon.h"
 #include "platform/forms/backend_peer.h"
 #include "platform/forms/picture_mapping.h"
@@ -153,6 +157,13 @@ class WindowFormTest : public QObject {
   void the_wheel_reaches_the_core_over_the_content_and_the_bars_data();
   void the_wheel_reaches_the_core_over_the_content_and_the_bars();
   void the_keys_reach_the_core();
+  void tab_and_shift_tab_move_the_focus_and_other_keys_are_left_to_qt();
+  void space_and_enter_press_on_key_down_and_release_on_key_up_data();
+  void space_and_enter_press_on_key_down_and_release_on_key_up();
+  void the_focus_ring_is_drawn_in_the_palettes_highlight_outside_the_button_data();
+  void the_focus_ring_is_drawn_in_the_palettes_highlight_outside_the_button();
+  void one_finger_presses_a_second_is_ignored_and_lifting_anywhere_releases();
+  void a_screen_reader_reads_the_parts_where_they_are_and_presses_them();
   void the_zoomed_picture_is_painted_as_the_core_draws_it_data();
   void the_zoomed_picture_is_painted_as_the_core_draws_it();
   void broken_picture_gives_the_box_then_an_inert_window_data();
@@ -230,6 +241,8 @@ void WindowFormTest::create_form(const std::optional<QByteArray>& picture) {
   }
   platform::Application->CreateForm(Form1);
   QVERIFY(Form1 && Form1->Image1);
+  // As the program does: the panel's buttons for the keyboard, screen readers and touch.
+  panel_access::describe_panel(*Form1->Image1);
 }
 
 void WindowFormTest::show_form() {
@@ -875,23 +888,30 @@ void WindowFormTest::the_wheel_reaches_the_core_over_the_content_and_the_bars() 
   }
 }
 
-// The keys scroll as the core's table says, and Ctrl with Plus, Minus and 0 zooms; Home means
-// nothing to the view.
+// The page keys scroll as the core's table says, the arrows and Home move the focus among the
+// panel's buttons instead, and Ctrl with Plus, Minus and 0 zooms.
 void WindowFormTest::the_keys_reach_the_core() {
   create_form(good_picture_);
   show_form();
   QVERIFY(window().hasFocus());
   QScrollBar& down = *window().verticalScrollBar();
   QScrollBar& across = *window().horizontalScrollBar();
-  QTest::keyClick(&window(), Qt::Key_Down);
-  QTRY_COMPARE(shown_offset(window(), &down), 20);  // a step glides on a Smooth bar
   QTest::keyClick(&window(), Qt::Key_PageDown);
-  QTRY_COMPARE(shown_offset(window(), &down), 20 + window().viewport()->height());
+  QTRY_COMPARE(shown_offset(window(), &down), window().viewport()->height());  // a step glides on a Smooth bar
+  QTest::keyClick(&window(), Qt::Key_PageUp);
+  QTRY_COMPARE(shown_offset(window(), &down), 0);
+  // Six stops on, the selector of 4, 5, 32 and 33: the arrows, Home and End stay in view.
+  const platform::backend::ImageClient& parts = image().client();
+  for (int stop = 0; stop < 6; ++stop) QTest::keyClick(&window(), Qt::Key_Tab);
+  QCOMPARE(parts.focused_part(), 4);
   QTest::keyClick(&window(), Qt::Key_Right);
-  QTRY_COMPARE(shown_offset(window(), &across), 20);
+  QCOMPARE(parts.focused_part(), 5);
+  QTest::keyClick(&window(), Qt::Key_End);
+  QCOMPARE(parts.focused_part(), 33);
   QTest::keyClick(&window(), Qt::Key_Home);
+  QCOMPARE(parts.focused_part(), 4);
   QTest::qWait(200);
-  QCOMPARE(shown_offset(window(), &across), 20);
+  QCOMPARE(shown_offset(window(), &across), 0);
   const int natural = across.maximum();
   QTest::keyClick(&window(), Qt::Key_Plus, Qt::ControlModifier);
   QCOMPARE(across.maximum(), static_cast<int>(std::ceil(picture_width * 1.1)) - client_width());
@@ -900,6 +920,193 @@ void WindowFormTest::the_keys_reach_the_core() {
   QCOMPARE(across.maximum(), static_cast<int>(std::ceil(picture_width * 0.9)) - client_width());
   QTest::keyClick(&window(), Qt::Key_0, Qt::ControlModifier);
   QCOMPARE(across.maximum(), natural);
+}
+
+namespace {
+
+// Sends a key's press or release to `target` as Qt's window system would, with `repeat` as Qt
+// marks the events sent while a key is held; whether the window took it.
+bool send_key(QWidget& target, QEvent::Type type, int key, Qt::KeyboardModifiers keys, bool repeat = false) {
+  QKeyEvent event(type, key, keys, QString(), repeat);
+  QApplication::sendEvent(&target, &event);
+  return event.isAccepted();
+}
+
+}  // namespace
+
+// Tab and Shift+Tab reach the core, which moves the focus through the panel's sections, rather
+// than Qt's chain of widgets; a key that the core does not take is left to Qt.
+void WindowFormTest::tab_and_shift_tab_move_the_focus_and_other_keys_are_left_to_qt() {
+  create_form(good_picture_);
+  show_form();
+  const platform::backend::ImageClient& parts = image().client();
+  QCOMPARE(parts.focused_part(), 16);  // the first stop
+  QTest::keyClick(&window(), Qt::Key_Tab);
+  QCOMPARE(parts.focused_part(), 15);
+  QVERIFY(window().hasFocus());
+  // Shift+Tab arrives as Backtab, with or without Shift, or on some systems as Tab with Shift.
+  QTest::keyClick(&window(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QCOMPARE(parts.focused_part(), 16);
+  QTest::keyClick(&window(), Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(parts.focused_part(), 121);  // round to the last stop, the counter
+  QTest::keyClick(&window(), Qt::Key_Backtab);
+  QCOMPARE(parts.focused_part(), 120);
+  QVERIFY(window().hasFocus());
+  // Not even a widget beside the image that takes the keyboard gets Qt's focus by Tab.
+  QWidget beside(window().viewport());
+  beside.setFocusPolicy(Qt::StrongFocus);
+  beside.setGeometry(0, 0, 10, 10);
+  beside.show();
+  QTest::keyClick(&window(), Qt::Key_Tab);
+  QCOMPARE(parts.focused_part(), 121);
+  QVERIFY(window().hasFocus());
+  QTest::keyClick(&window(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QCOMPARE(parts.focused_part(), 120);
+  QVERIFY(window().hasFocus());
+
+  // Taken keys are accepted; a key of no meaning, or one with Ctrl or Alt, is ignored, and
+  // so is its release.
+  QVERIFY(send_key(window(), QEvent::KeyPress, Qt::Key_Tab, {}));
+  QVERIFY(!send_key(window(), QEvent::KeyRelease, Qt::Key_Tab, {}));
+  QVERIFY(!send_key(window(), QEvent::KeyPress, Qt::Key_A, {}));
+  QVERIFY(!send_key(window(), QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier));
+  QVERIFY(!send_key(window(), QEvent::KeyPress, Qt::Key_Space, Qt::AltModifier));
+  QCOMPARE(parts.focused_part(), 121);  // only the plain Tab moved on
+}
+
+void WindowFormTest::space_and_enter_press_on_key_down_and_release_on_key_up_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("keys");
+  QTest::addColumn<TShiftState>("held");  // the keys that the handlers get with both
+  QTest::newRow("Space") << int(Qt::Key_Space) << 0 << TShiftState{};
+  QTest::newRow("Shift+Space") << int(Qt::Key_Space) << int(Qt::ShiftModifier) << TShiftState{platform::ssShift};
+  QTest::newRow("Return") << int(Qt::Key_Return) << 0 << TShiftState{};
+  QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << TShiftState{};
+}
+
+// The key's press is a left press at the focused button's middle and its release the release
+// there, each with the Shift of its moment; the presses and releases that Qt sends while the
+// key is held press nothing more.
+void WindowFormTest::space_and_enter_press_on_key_down_and_release_on_key_up() {
+  QFETCH(int, key);
+  QFETCH(int, keys);
+  QFETCH(TShiftState, held);
+  const auto modifiers = static_cast<Qt::KeyboardModifiers>(keys);
+  create_form(good_picture_);
+  show_form();
+  QTest::keyClick(&window(), Qt::Key_Tab);  // to control 15, a stand-alone button
+  record_mouse_calls();
+  const QPoint middle = centre(controls[15].button);
+
+  QVERIFY(send_key(window(), QEvent::KeyPress, key, modifiers));
+  QCOMPARE(calls_.size(), std::size_t{1});
+  QVERIFY(calls_[0].down);
+  QCOMPARE(int(calls_[0].button), int(platform::mbLeft));
+  TShiftState pressed = held;
+  pressed.include(platform::ssLeft);
+  QVERIFY(calls_[0].shift == pressed);
+  QCOMPARE(QPoint(calls_[0].x, calls_[0].y), middle);
+  QVERIFY(controls[15].lit);
+
+  for (int again = 0; again < 3; ++again) {
+    send_key(window(), QEvent::KeyRelease, key, modifiers, true);
+    send_key(window(), QEvent::KeyPress, key, modifiers, true);
+  }
+  QCOMPARE(calls_.size(), std::size_t{1});
+  QVERIFY(controls[15].lit);
+
+  QVERIFY(send_key(window(), QEvent::KeyRelease, key, modifiers));
+  QCOMPARE(calls_.size(), std::size_t{2});
+  QVERIFY(!calls_[1].down);
+  QVERIFY(calls_[1].shift == held);
+  QCOMPARE(QPoint(calls_[1].x, calls_[1].y), middle);
+}
+
+void WindowFormTest::the_focus_ring_is_drawn_in_the_palettes_highlight_outside_the_button_data() {
+  QTest::addColumn<int>("zoom");
+  QTest::addColumn<int>("ring");  // its width in device pixels
+  QTest::newRow("100 %") << 100 << 2;
+  QTest::newRow("200 %") << 200 << 4;
+}
+
+// Once the keyboard has moved the focus, the window shows the ring around the focused button,
+// outside its rectangle, in the highlight colour of the window's palette, also after the
+// palette changes; the picture itself never holds it.
+void WindowFormTest::the_focus_ring_is_drawn_in_the_palettes_highlight_outside_the_button() {
+  QFETCH(int, zoom);
+  QFETCH(int, ring);
+  create_form(good_picture_);
+  show_form();
+  const auto set_highlight = [this](QColor colour) {
+    QPalette palette = window().palette();
+    palette.setColor(QPalette::Highlight, colour);
+    window().setPalette(palette);
+  };
+  const QColor first(10, 220, 60), second(200, 30, 150);
+  set_highlight(first);
+  platform::picture_mapping mapping(platform::picture_mapping::ratio_unit, 100);
+
+  // The pixels of the widget around control `control`'s button, from a fresh grab: just
+  // outside each edge, at the ring's outer edge, beyond it, and just inside.
+  struct ring_seen {
+    std::vector<QRgb> ring, beyond, inside;
+  };
+  const auto around = [&](int control) {
+    const platform::rect& b = controls[control].button;
+    const platform::rect& content = image().placement().content;
+    const auto [left, right] = mapping.device_span(b.left, b.right + 1);
+    const auto [top, bottom] = mapping.device_span(b.top, b.bottom + 1);
+    const QPoint shift = QPoint(content.left, content.top) - image().pos();
+    const int l = static_cast<int>(left) + shift.x(), r = static_cast<int>(right) + shift.x();
+    const int t = static_cast<int>(top) + shift.y(), d = static_cast<int>(bottom) + shift.y();
+    const int x = (l + r) / 2, y = (t + d) / 2;
+    const QImage shot = image().grab().toImage();
+    const auto at = [&](int px, int py) { return shot.pixel(px, py) | 0xFF000000u; };
+    return ring_seen{{at(l - 1, y), at(l - ring, y), at(r, y), at(r + ring - 1, y), at(x, t - 1), at(x, t - ring),
+                      at(x, d), at(x, d + ring - 1)},
+                     {at(l - ring - 1, y), at(r + ring, y), at(x, t - ring - 1), at(x, d + ring)},
+                     {at(l, y), at(r - 1, y), at(x, t), at(x, d - 1)}};
+  };
+  const auto all_of = [](const std::vector<QRgb>& pixels, QColor colour) {
+    return std::all_of(pixels.begin(), pixels.end(), [&](QRgb pixel) { return pixel == colour.rgb(); });
+  };
+  const auto none_of = [](const std::vector<QRgb>& pixels, QColor colour) {
+    return std::none_of(pixels.begin(), pixels.end(), [&](QRgb pixel) { return pixel == colour.rgb(); });
+  };
+
+  // No ring before the keyboard is used, though control 16 has the focus.
+  QCOMPARE(image().client().focused_part(), 16);
+  QVERIFY2(none_of(around(16).ring, first), "a ring before the keyboard was used");
+
+  const auto level = std::find(platform::zoom_levels.begin(), platform::zoom_levels.end(), zoom);
+  for (auto steps = level - platform::zoom_levels.begin() - std::ptrdiff_t{platform::natural_zoom_index}; steps > 0;
+       --steps)
+    QTest::keyClick(&window(), Qt::Key_Plus, Qt::ControlModifier);
+  mapping = platform::picture_mapping(platform::picture_mapping::ratio_unit, zoom);
+  QCOMPARE(image().placement().content.right - image().placement().content.left, mapping.device_size(picture_width));
+  // Back to the picture's corner, so that all the pixels looked at are in the client area.
+  window().horizontalScrollBar()->setValue(0);
+  window().verticalScrollBar()->setValue(0);
+  // Tab and back: the focus on control 16 again, scrolled into view, with the ring.
+  QTest::keyClick(&window(), Qt::Key_Tab);
+  QTest::keyClick(&window(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QCOMPARE(image().client().focused_part(), 16);
+  const ring_seen on_16 = around(16);
+  QVERIFY2(all_of(on_16.ring, first), "the ring around control 16");
+  QVERIFY2(none_of(on_16.beyond, first), "the ring is wider than it should be");
+  QVERIFY2(none_of(on_16.inside, first), "the ring covers the button");
+  // The bitmap holds the picture's own pixels where the ring is shown.
+  const platform::rect& b = controls[16].button;
+  for (const QPoint at : {QPoint(b.left - 1, b.top + 5), QPoint(b.right + 1, b.top + 5), QPoint(b.left + 5, b.top - 1)})
+    QVERIFY(bitmap_at(at) == pattern_at(at.x(), at.y()));
+
+  // A new palette: the ring, moved on to control 15, takes its highlight.
+  set_highlight(second);
+  QTest::keyClick(&window(), Qt::Key_Tab);
+  const ring_seen on_15 = around(15);
+  QVERIFY2(all_of(on_15.ring, second), "the ring in the new highlight");
+  const ring_seen left_behind = around(16);
+  QVERIFY2(none_of(left_behind.ring, first) && none_of(left_behind.ring, second), "the old ring is gone");
 }
 
 // Zoomed, the window shows what the core's mapping draws, pixel for pixel: at 200 % each
@@ -953,6 +1160,155 @@ void WindowFormTest::the_zoomed_picture_is_painted_as_the_core_draws_it() {
   QVERIFY(!controls[4].lit);
   QTest::mouseClick(&image(), Qt::LeftButton, {}, on_widget(left, top + 3));
   QVERIFY(controls[4].lit);
+}
+
+// One finger is one press, as the mouse's: the first finger to touch owns it, a second one
+// presses nothing, and lifting the first, wherever it is, releases; Qt makes no mouse events of
+// the touches (a synthesized press would reach the handlers too). A touch that the window
+// system cancels owns nothing any more. Xvfb has no touch screen, so Qt's own synthesized touch
+// events stand in for one.
+void WindowFormTest::one_finger_presses_a_second_is_ignored_and_lifting_anywhere_releases() {
+  create_form(good_picture_);
+  show_form();
+  Form1->SetBounds(0, 0, 1700, 1150);  // the whole picture, at the window's corner
+  QTRY_COMPARE(image().size(), QSize(picture_width, picture_height));
+  record_mouse_calls();
+  static QPointingDevice* const screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+  const auto in_window = [this](QPoint picture) { return image().mapTo(&window(), on_image(picture)); };
+  const QPoint on_58 = centre(controls[58].button), on_59 = centre(controls[59].button);
+
+  QTest::touchEvent(&window(), screen).press(0, in_window(on_58));
+  QCOMPARE(calls_.size(), std::size_t{1});
+  QVERIFY(calls_[0].down);
+  QCOMPARE(int(calls_[0].button), int(platform::mbLeft));
+  QVERIFY(calls_[0].shift == TShiftState{platform::ssLeft});
+  QCOMPARE(QPoint(calls_[0].x, calls_[0].y), on_58);
+  QVERIFY(controls[58].lit);  // the momentary button, lit while the finger is down
+
+  QTest::touchEvent(&window(), screen).stationary(0).press(1, in_window(on_59));
+  QTest::touchEvent(&window(), screen).stationary(0).release(1, in_window(on_59));
+  QCOMPARE(calls_.size(), std::size_t{1});
+  QVERIFY(!controls[59].lit);
+
+  // Lifted above and left of the window, the first finger releases there.
+  const QPoint outside(-40, -30);
+  QTest::touchEvent(&window(), screen).move(0, outside);
+  QTest::touchEvent(&window(), screen).release(0, outside);
+  QCOMPARE(calls_.size(), std::size_t{2});
+  QVERIFY(!calls_[1].down);
+  QVERIFY(calls_[1].shift == TShiftState{});
+  QCOMPARE(QPoint(calls_[1].x, calls_[1].y), outside - picture_corner());
+  QVERIFY(controls[58].lit);  // not released over it
+
+  // Cancelled while down, a touch releases nothing; the next finger presses.
+  QTest::touchEvent(&window(), screen).press(2, in_window(on_59));
+  QCOMPARE(calls_.size(), std::size_t{3});
+  QTouchEvent cancel(QEvent::TouchCancel, screen);
+  QApplication::sendEvent(&image(), &cancel);
+  QTest::touchEvent(&window(), screen).stationary(2).press(3, in_window(on_58));
+  QCOMPARE(calls_.size(), std::size_t{4});
+  QVERIFY(calls_[3].down);
+  QCOMPARE(QPoint(calls_[3].x, calls_[3].y), on_58);
+  QTest::touchEvent(&window(), screen).stationary(3).release(2, in_window(on_59));
+  QCOMPARE(calls_.size(), std::size_t{4});
+  QTest::touchEvent(&window(), screen).release(3, in_window(on_58));
+  QCOMPARE(calls_.size(), std::size_t{5});
+  QVERIFY(!calls_[4].down);
+  QVERIFY(!controls[58].lit);  // released over it without Shift
+}
+
+// Qt's accessibility sees the image as a graphic with one child per button: each with its
+// role, name and state from the core, its rectangle on the screen, which follows scrolling and
+// the zoom, a hit test, and the press action, which presses as a click without Shift and moves
+// the focus to the pressed button. Qt's offscreen platform has no active accessibility, so
+// what Qt tells a screen reader of the changes is checked through AT-SPI
+// (accessibility_test.sh).
+void WindowFormTest::a_screen_reader_reads_the_parts_where_they_are_and_presses_them() {
+  create_form(good_picture_);
+  show_form();
+  QVERIFY(QTest::qWaitForWindowActive(&window()));
+  record_mouse_calls();
+  QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(&image());
+  QVERIFY(panel);
+  QCOMPARE(panel->role(), QAccessible::Graphic);
+  QCOMPARE(panel->text(QAccessible::Name), QString("Control panel"));
+  QCOMPARE(panel->childCount(), 124);
+
+  struct accessible_case {
+    int control;
+    QAccessible::Role role;
+    bool checkable;
+  };
+  const accessible_case cases[] = {
+      {16, QAccessible::CheckBox, true}, {4, QAccessible::RadioButton, true}, {117, QAccessible::RadioButton, true},
+      {58, QAccessible::Button, false},  {119, QAccessible::Button, false},   {103, QAccessible::Button, false},
+  };
+  const platform::image_parts described = panel_access::panel_parts();
+  for (const accessible_case& c : cases) {
+    const QString where = QString("control %1").arg(c.control);
+    QAccessibleInterface* child = panel->child(c.control);
+    QVERIFY2(child && child->isValid(), qPrintable(where));
+    QCOMPARE(child->role(), c.role);
+    QCOMPARE(child->text(QAccessible::Name),
+             QString::fromStdString(described.parts[static_cast<std::size_t>(c.control)].name));
+    QCOMPARE(bool(child->state().checkable), c.checkable);
+    QVERIFY2(child->state().focusable && !child->state().checked, qPrintable(where));
+    QCOMPARE(bool(child->state().focused), c.control == 16);  // the first stop, in the active window
+    QCOMPARE(child->parent(), panel);
+    QCOMPARE(panel->indexOfChild(child), c.control);
+    QCOMPARE(panel->child(c.control), child);  // the same interface, with the same id, each time
+    QCOMPARE(child->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  }
+  QCOMPARE(panel->focusChild(), panel->child(16));
+  // Control 58 lies right of the client area as the window opens.
+  QVERIFY(panel->child(58)->state().offscreen);
+  QVERIFY(!panel->child(4)->state().offscreen);
+
+  // Control 4's rectangle, every edge inclusive, on the screen; it moves with the bars and grows
+  // with the zoom. The hit test finds it there.
+  const platform::rect& b4 = controls[4].button;
+  const auto expected_rect = [&](int scale) {
+    const QPoint corner = picture_corner();
+    return QRect(window().viewport()->mapToGlobal(QPoint(b4.left * scale, b4.top * scale) + corner),
+                 QSize((b4.right + 1 - b4.left) * scale, (b4.bottom + 1 - b4.top) * scale));
+  };
+  QAccessibleInterface* four = panel->child(4);
+  QCOMPARE(four->rect(), expected_rect(1));
+  QCOMPARE(panel->childAt(four->rect().center().x(), four->rect().center().y()), four);
+  QCOMPARE(panel->childAt(four->rect().right() + 3, four->rect().center().y()), nullptr);
+  window().horizontalScrollBar()->setValue(50);
+  QCOMPARE(four->rect(), expected_rect(1));
+  QCOMPARE(four->rect().left(), window().viewport()->mapToGlobal(QPoint(b4.left - 50, 0)).x());
+  window().horizontalScrollBar()->setValue(0);
+  for (int step = 0; step < 5; ++step) QTest::keyClick(&window(), Qt::Key_Plus, Qt::ControlModifier);
+  window().horizontalScrollBar()->setValue(0);
+  window().verticalScrollBar()->setValue(0);
+  QCOMPARE(four->rect(), expected_rect(2));  // 200 %
+  QTest::keyClick(&window(), Qt::Key_0, Qt::ControlModifier);
+  window().horizontalScrollBar()->setValue(0);
+  window().verticalScrollBar()->setValue(0);
+
+  // The press action on control 5, while a click has lit control 4 of the same selector.
+  click(centre(b4));
+  QVERIFY(controls[4].lit && four->state().checked && four->state().focused);
+  calls_.clear();
+  QAccessibleInterface* five = panel->child(5);
+  five->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCOMPARE(calls_.size(), std::size_t{2});
+  QVERIFY(calls_[0].down && calls_[0].shift == TShiftState{platform::ssLeft});
+  QVERIFY(!calls_[1].down && calls_[1].shift == TShiftState{});
+  QCOMPARE(QPoint(calls_[0].x, calls_[0].y), centre(controls[5].button));
+  QVERIFY(controls[5].lit && !controls[4].lit);
+  QVERIFY(shown_at(centre(controls[5].lamp)) == red);
+  QVERIFY(five->state().checked && five->state().focused);
+  QVERIFY(!four->state().checked && !four->state().focused);
+
+  // Parts described anew replace the children: the old ones go with their ids.
+  const QAccessible::Id old_id = QAccessible::uniqueId(five);
+  panel_access::describe_panel(*Form1->Image1);
+  QCOMPARE(QAccessible::accessibleInterface(old_id), nullptr);
+  QCOMPARE(panel->childCount(), 124);
+  QVERIFY(panel->child(5) && panel->child(5)->state().checked);
 }
 
 int main(int argc, char** argv) {

@@ -1,9 +1,10 @@
 // A small Windows program that the window test runs beside panelview.exe, under the same Wine,
 // to see the windows as Windows sees them: a form's outer rectangle, client area, scroll bars,
 // where its content stands and how large it is drawn, its taskbar button and work area, a
-// message box's text, icon, buttons and owner; and to move, scroll, zoom, move to another dpi
-// or close a form. (Icon handles cannot be read across processes under Wine: the test reads
-// the X window's icon instead.)
+// message box's text, icon, buttons and owner, the system's highlight colour, which gestures
+// the image's window lets the system make; and to move, scroll, zoom, touch, move to another
+// dpi or close a form. (Icon handles cannot be read across processes under Wine: the test
+// reads the X window's icon instead.)
 //
 //   window_probe form CAPTION            facts of the top-level window CAPTION, one per line
 //   window_probe box TITLE               facts of the message box TITLE
@@ -21,9 +22,21 @@
 //   window_probe close CAPTION           asks the window to close, as its close button does
 //   window_probe foreground CAPTION      the caption of the window in front, which has the
 //                                        keyboard (exits 3 when that is not CAPTION)
+//   window_probe touch CAPTION down|up|cancel POINTER X Y
+//                                        posts the image's window what a finger does at the
+//                                        client area's pixel (X, Y), as a touch screen's pointer
+//                                        POINTER: it touches (WM_POINTERDOWN), is lifted
+//                                        (WM_POINTERUP), or the system ends it (WM_POINTERUP
+//                                        marked cancelled); the place goes on the screen
+//   window_probe gesture CAPTION X Y     what the image's window answers when a touch lands on
+//                                        the client area's pixel (X, Y) and the system asks it
+//                                        which gestures to make (WM_TABLET_QUERYSYSTEMGESTURESTATUS)
+//   window_probe highlight CAPTION       the system's highlight colour, as r,g,b
 // Exits 1 when there is no such window.
 
 #include <windows.h>
+
+#include <tpcshrd.h>  // after windows.h, whose types it uses
 
 #include <cstdio>
 #include <cstdlib>
@@ -164,12 +177,50 @@ int send_dpi_change(HWND window, int dpi, const RECT& suggested) {
   return status;
 }
 
+// The image's child window in `form`.
+HWND image_of(HWND form) { return FindWindowExW(form, nullptr, L"PlatformImage", nullptr); }
+
+// The screen's point of the client area's pixel (X, Y) of `form`, as a pointer message's lParam.
+LPARAM screen_point(HWND form, const char* x, const char* y) {
+  POINT at{std::atoi(x), std::atoi(y)};
+  ClientToScreen(form, &at);
+  return MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
+}
+
+int post_touch(HWND form, const std::string& what, int pointer, LPARAM at) {
+  // The flags that Windows sets for a finger: in range and in contact while it is down, and
+  // cancelled on a lift that the system made.
+  WORD flags = POINTER_MESSAGE_FLAG_INRANGE | POINTER_MESSAGE_FLAG_INCONTACT | POINTER_MESSAGE_FLAG_FIRSTBUTTON;
+  UINT message = WM_POINTERDOWN;
+  if (what == "down") {
+    flags |= POINTER_MESSAGE_FLAG_NEW;
+  } else if (what == "up" || what == "cancel") {
+    message = WM_POINTERUP;
+    flags = what == "cancel" ? POINTER_MESSAGE_FLAG_CANCELED : 0;
+  } else {
+    std::fprintf(stderr, "window_probe: a touch goes down, up or cancel, not %s\n", what.c_str());
+    return 2;
+  }
+  return PostMessageW(image_of(form), message, MAKEWPARAM(static_cast<WORD>(pointer), flags), at) ? 0 : 1;
+}
+
+int print_gestures(HWND form, LPARAM at) {
+  const auto status = static_cast<DWORD>(SendMessageW(image_of(form), WM_TABLET_QUERYSYSTEMGESTURESTATUS, 0, at));
+  const auto off = [status](DWORD flag) { return (status & flag) ? "off" : "on"; };
+  std::printf("press_and_hold=%s\n", off(TABLET_DISABLE_PRESSANDHOLD));
+  std::printf("flicks=%s\n", off(TABLET_DISABLE_FLICKS));
+  std::printf("pen_tap_feedback=%s\n", off(TABLET_DISABLE_PENTAPFEEDBACK));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   SetProcessDPIAware();
   if (argc < 3) {
-    std::fprintf(stderr, "usage: window_probe form|box|move|wheel|dpi|close|foreground TITLE [ARGUMENTS]\n");
+    std::fprintf(stderr,
+                 "usage: window_probe form|box|move|wheel|dpi|close|foreground|touch|gesture|highlight TITLE "
+                 "[ARGUMENTS]\n");
     return 2;
   }
   const std::string command = argv[1];
@@ -213,6 +264,14 @@ int main(int argc, char** argv) {
                            {left, top, left + std::atoi(argv[6]), top + std::atoi(argv[7])});
   }
   if (command == "close") return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (command == "touch" && argc == 7)
+    return post_touch(window, argv[3], std::atoi(argv[4]), screen_point(window, argv[5], argv[6]));
+  if (command == "gesture" && argc == 5) return print_gestures(window, screen_point(window, argv[3], argv[4]));
+  if (command == "highlight") {
+    const COLORREF colour = GetSysColor(COLOR_HIGHLIGHT);
+    std::printf("highlight=%d,%d,%d\n", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return 0;
+  }
   if (command == "foreground") {
     const HWND front = GetForegroundWindow();
     std::printf("foreground=%s\n", front ? utf8(text_of(front)).c_str() : "");

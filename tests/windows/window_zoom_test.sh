@@ -5,7 +5,7 @@
 # 50 %), then what only the Windows side tells: the content's size and place, read by
 # window_probe.exe from the image's child window, along the ladder for each zoom key of both
 # keyboards, for turns of the wheel in fractions of a notch that the probe posts about a
-# pointer, and for the arrow keys zoomed in.
+# pointer, and for the page keys zoomed in.
 #   window_zoom_test.sh WINEPREFIX PANELVIEW.exe PICTURE WINDOW_PROBE.exe [DPI]
 # DPI sets the desktop's scale (96 is 100 %, 144 is 150 %): the window, its frame and a line of
 # scrolling grow with it, but Windows draws the picture a pixel per screen pixel at any scale,
@@ -24,7 +24,6 @@ source "$here/../zoom_scenario.sh"
 source "$here/../../scripts/wine_env.sh"
 wine_use_prefix_or_skip "$prefix"
 wine_set_desktop_dpi "$dpi" || exit 1
-line=$((20 * dpi / 96))
 tools_from=scripts/windows_deps.sh
 begin_window_test import convert compare
 source "$here/wine_window.sh"
@@ -76,20 +75,20 @@ zoom_opened() {
     "$content_x,$content_y $content_width,$content_height" "0,0 1562,1037"
 }
 
-# The arrow keys step a line, as the scroll bars' arrows do, at any zoom.
-scroll_by_arrow_keys() {
+# The page keys step a page, the client area's height, as a click in the bar's trough does, at
+# any zoom (the arrow keys move the focus among the buttons).
+scroll_by_page_keys() {
   local wanted
   give_keyboard
   read_content
-  wanted="$((content_x - line)),$((content_y - 2 * line))"
-  xdotool key Down Down Right
+  wanted="$content_x,$((content_y - client_height))"
+  xdotool key Next Next Prior
   for _ in $(seq 20); do
     read_content
     [[ "$content_x,$content_y" == "$wanted" ]] && break
     sleep 0.25
   done
-  check "$zoom %: Down twice and Right once scroll two lines down and one to the right" "$content_x,$content_y" \
-    "$wanted"
+  check "$zoom %: Page Down twice and Page Up once scroll a page down" "$content_x,$content_y" "$wanted"
 }
 
 # The keys zoom about the client area's middle, which keeps showing the picture pixel it showed
@@ -160,7 +159,7 @@ zoom_by_keys
 zoom_wheel_about_pointer
 zoom_wheel ctrl 120 6 0 0
 expect_zoom 250 "six notches of Ctrl+wheel zoom to 250 %"
-scroll_by_arrow_keys
+scroll_by_page_keys
 close_program
 check "closing the zoomed window ends the program" "$panel_status" 0
 check "nothing on the console" "$(cat "$scratch/panel.stdout")" ""
