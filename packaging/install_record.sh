@@ -8,7 +8,9 @@
 #   file <size in bytes> <SHA-256 of the content> <path>
 #   link <length of the target in bytes> <target> <path>
 #   folder <a folder that the install made>
-# The record of an earlier make install names its files as `file <path>` alone.
+# A path may stand in more than one entry: while an install runs, and after one that failed,
+# the record names both what the earlier install wrote and what this one writes. The record
+# of an earlier make install names its files as `file <path>` alone.
 # The scripts run in the C locale, so that lengths and offsets are counted in bytes.
 export LC_ALL=C
 

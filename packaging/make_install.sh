@@ -10,7 +10,8 @@
 # is known with its size and checksum before anything is written where it belongs. A file in
 # the way that no make install of this build wrote, or one changed since, stops the install
 # before it writes anything: it may be another program's or the user's own, and writing over
-# it would lose it.
+# it would lose it. A later install to the same place adds to the record: make uninstall
+# removes what each of them wrote.
 set -euo pipefail
 build=$1
 record="$build/make_install_record.txt"
@@ -47,10 +48,10 @@ physical_folder "$destdir$prefix"
 place=$physical
 
 # What the record says of the earlier install to the same place: the entries of each path,
-# one a line (versions), which this one may write over. An earlier make install's entries name
-# a path alone; what is there now is taken for what it wrote. A record of another place is
-# replaced.
+# one a line (versions), and the folders it made. An earlier make install's entries name a path
+# alone; what is there now is taken for what it wrote. A record of another place is replaced.
 declare -A versions=()
+earlier=() folders=()
 if [[ -f "$record" ]]; then
   read_install_record "$record"
   physical_folder "$record_destdir$record_prefix"
@@ -64,8 +65,13 @@ if [[ -f "$record" ]]; then
         entry_on_disk "$physical"
         [[ -n "$entry" ]] || continue
       fi
+      earlier+=("$entry")
       entry_path "$entry"
       versions[$path]+="$entry"$'\n'
+    done
+    for folder in "${record_folders[@]}"; do
+      ((record_legacy == 0)) || { physical_folder "$folder"; folder=$physical; }
+      folders+=("$folder")
     done
   fi
 fi
@@ -86,8 +92,9 @@ fi
 # and named where it goes, and each folder on the way that does not exist yet, DESTDIR's and the
 # prefix's among them. Where a folder must go and something else stands, the install is
 # blocked.
-entries=() folders=() blocked=()
-declare -A recorded_folders=()
+entries=() blocked=()
+declare -A new_paths=() recorded_folders=()
+for folder in "${folders[@]}"; do recorded_folders[$folder]=1; done
 note_new_folders() {
   physical_folder "$1"
   local folder=$physical
@@ -111,6 +118,7 @@ while IFS= read -r -d '' relative; do
     physical_path "$target"
     entry_on_disk "$staged/$relative" "$physical"
     entries+=("$entry")
+    new_paths[$physical]=1
   fi
 done < <(find "$staged" -mindepth 1 -printf '%P\0' | sort -z)
 
@@ -160,7 +168,19 @@ write_record() {
   mv -f -- "$record.part" "$record"
 }
 
-# The record is written before anything is, so that an install that stops half way can still
-# be removed.
-write_record "${entries[@]}"
-run_install "$destdir"
+# The record names the earlier install's files and this one's before anything is written, so
+# that an install that stops half way can still be removed; once this one has succeeded, only
+# its own entries are left for the paths that it wrote.
+write_record "${earlier[@]}" "${entries[@]}"
+status=0
+run_install "$destdir" || status=$?
+if ((status != 0)); then
+  echo "make install: the install failed; $record names what it may have written, for make uninstall" >&2
+  exit "$status"
+fi
+kept=()
+for entry in "${earlier[@]}"; do
+  entry_path "$entry"
+  [[ -z "${new_paths[$path]:-}" ]] && [[ -e "$path" || -L "$path" ]] && kept+=("$entry")
+done
+write_record "${kept[@]}" "${entries[@]}"

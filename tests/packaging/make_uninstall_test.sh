@@ -183,6 +183,18 @@ for row in "${in_the_way[@]}"; do
   rm -f "$record"
 done
 
+# A second install over the first, also with the prefix written otherwise, writes over its
+# files and keeps the record of the folders that the first made.
+for prefix_given in /usr/local /usr/local/. /usr/local/; do
+  fresh_stage
+  run_make install DESTDIR="$stage"
+  status=0
+  run_make install PREFIX="$prefix_given" DESTDIR="$stage" || status=$?
+  check "a second install with PREFIX=$prefix_given" "$status" "0"
+  run_make uninstall
+  check "after a second install with PREFIX=$prefix_given, uninstall empties the stage" "$(tree "$stage")" "."
+done
+
 # Paths that cannot be installed to are refused with a line, before anything is written.
 refused=(
   "PREFIX|/opt/new"$'\n'"line|it holds a newline"
