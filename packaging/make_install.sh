@@ -19,9 +19,11 @@ source "$(dirname "$0")/install_record.sh"
 
 # check_install_path WHAT VALUE [may_be_empty]: stops with a line that says why when VALUE
 # cannot be installed to: a newline (the record holds one path a line), a backslash (CMake's
-# install takes it for a folder separator) or a relative path.
+# install takes it for a folder separator) or a relative path; in the prefix also a space, a
+# tab or a carriage return at the end, which CMake's install drops, so that the files would
+# land elsewhere than the record says.
 check_install_path() {
-  local what=$1 value=$2 why=""
+  local what=$1 value=$2 why="" trailing=$' \t\r'
   [[ -z "$value" && -n "${3:-}" ]] && return 0
   case "$value" in
     *$'\n'*) why="it holds a newline" ;;
@@ -29,6 +31,9 @@ check_install_path() {
     /*) ;;
     *) why="it is not an absolute path" ;;
   esac
+  if [[ -z "$why" && "$what" == PREFIX && "$value" == *[$trailing] ]]; then
+    why="it ends in a space, a tab or a carriage return, which CMake's install drops"
+  fi
   [[ -z "$why" ]] && return 0
   echo "make install: $what cannot be used: $why; nothing was written" >&2
   exit 1
@@ -39,13 +44,16 @@ destdir=$PANEL_INSTALL_DESTDIR
 check_install_path PREFIX "$prefix"
 check_install_path DESTDIR "$destdir" may_be_empty
 
-if [[ -z "$destdir" && "$prefix" =~ ^/+(usr/*)?$ ]]; then
-  echo "make install: warning: $prefix belongs to the system's package manager; a package installed later" \
-    "can write over these files" >&2
-fi
-# Where the files go as the system finds it, links and `.` and `..` resolved.
+# Where the files go as the system finds it: `/.`, `/usr/local/..` and a link to `/` are the
+# system's folders as much as `/` and `/usr` are.
 physical_folder "$destdir$prefix"
 place=$physical
+if [[ "$place" == / || "$place" == /usr ]]; then
+  where="$destdir$prefix"
+  [[ "$where" == "$place" ]] || where="$where (that is, $place)"
+  echo "make install: warning: $where belongs to the system's package manager; a package installed later" \
+    "can write over these files" >&2
+fi
 
 # What the record says of the earlier install to the same place: the entries of each path,
 # one a line (versions), and the folders it made. An earlier make install's entries name a path

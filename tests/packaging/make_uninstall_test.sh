@@ -202,6 +202,9 @@ refused=(
   "PREFIX|/opt/back\\slash|it holds a backslash"
   "DESTDIR|$stage/back\\slash|it holds a backslash"
   "PREFIX|opt/relative|it is not an absolute path"
+  "PREFIX|/opt/space |it ends in a space, a tab or a carriage return, which CMake's install drops"
+  "PREFIX|/opt/tab"$'\t'"|it ends in a space, a tab or a carriage return, which CMake's install drops"
+  "PREFIX|/opt/slash/ |it ends in a space, a tab or a carriage return, which CMake's install drops"
 )
 for row in "${refused[@]}"; do
   IFS='|' read -r -d '' variable value why <<<"$row" || true
@@ -262,11 +265,20 @@ else
   run_make uninstall
 fi
 
-# Into /usr itself, which the package manager owns, the install warns first (here it stops
-# at once: an empty build has nothing to install).
+# Into the system's own folders, which the package manager owns, the install warns first, also
+# where the prefix only leads there (here it stops at once: an empty build has nothing to
+# install). PREFIX | DESTDIR | how many warnings.
 mkdir -p "$scratch/empty_build"
-output=$(PANEL_INSTALL_PREFIX=/usr PANEL_INSTALL_DESTDIR="" bash "$copy/packaging/make_install.sh" "$scratch/empty_build" 2>&1 || true)
-check "an install into /usr warns" "$(grep -c '^make install: warning: /usr belongs to the system.s package manager' <<<"$output")" "1"
-output=$(PANEL_INSTALL_PREFIX=/usr PANEL_INSTALL_DESTDIR="$stage" bash "$copy/packaging/make_install.sh" "$scratch/empty_build" 2>&1 || true)
-check "a staged install into /usr does not warn" "$(grep -c 'warning' <<<"$output" || true)" "0"
+ln -s / "$scratch/root"
+warnings=(
+  "/||1" "/usr||1" "/.||1" "/./usr||1" "/usr/local/..||1" "$scratch/root||1" "$scratch/root/usr/||1"
+  "/usr/local||0" "/usr|$stage|0" "/usr|/|1"
+)
+for row in "${warnings[@]}"; do
+  IFS='|' read -r prefix destdir expected <<<"$row"
+  output=$(PANEL_INSTALL_PREFIX=$prefix PANEL_INSTALL_DESTDIR=$destdir \
+    bash "$copy/packaging/make_install.sh" "$scratch/empty_build" 2>&1 || true)
+  check "an install into PREFIX=$prefix DESTDIR=$destdir: warnings" \
+    "$(grep -c "^make install: warning: .*belongs to the system's package manager" <<<"$output" || true)" "$expected"
+done
 finish_checks
