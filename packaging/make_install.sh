@@ -21,7 +21,8 @@ source "$(dirname "$0")/install_record.sh"
 # cannot be installed to: a newline (the record holds one path a line), a backslash (CMake's
 # install takes it for a folder separator) or a relative path; in the prefix also a space, a
 # tab or a carriage return at the end, which CMake's install drops, so that the files would
-# land elsewhere than the record says.
+# land elsewhere than the record says, and a `%`, which the desktop entry must write as `%%`
+# and which the menu then does not find the command under.
 check_install_path() {
   local what=$1 value=$2 why="" trailing=$' \t\r'
   [[ -z "$value" && -n "${3:-}" ]] && return 0
@@ -31,8 +32,12 @@ check_install_path() {
     /*) ;;
     *) why="it is not an absolute path" ;;
   esac
-  if [[ -z "$why" && "$what" == PREFIX && "$value" == *[$trailing] ]]; then
-    why="it ends in a space, a tab or a carriage return, which CMake's install drops"
+  if [[ -z "$why" && "$what" == PREFIX ]]; then
+    if [[ "$value" == *[$trailing] ]]; then
+      why="it ends in a space, a tab or a carriage return, which CMake's install drops"
+    elif [[ "$value" == *%* ]]; then
+      why="it holds a %, and the menu cannot start a command whose path holds one"
+    fi
   fi
   [[ -z "$why" ]] && return 0
   echo "make install: $what cannot be used: $why; nothing was written" >&2

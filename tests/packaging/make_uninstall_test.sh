@@ -205,6 +205,7 @@ refused=(
   "PREFIX|/opt/space |it ends in a space, a tab or a carriage return, which CMake's install drops"
   "PREFIX|/opt/tab"$'\t'"|it ends in a space, a tab or a carriage return, which CMake's install drops"
   "PREFIX|/opt/slash/ |it ends in a space, a tab or a carriage return, which CMake's install drops"
+  "PREFIX|/opt/100%|it holds a %, and the menu cannot start a command whose path holds one"
 )
 for row in "${refused[@]}"; do
   IFS='|' read -r -d '' variable value why <<<"$row" || true
