@@ -14,6 +14,18 @@
 # The scripts run in the C locale, so that lengths and offsets are counted in bytes.
 export LC_ALL=C
 
+# lock_install_record WHO BUILD_DIR: lets one make install or make uninstall of a build run at
+# a time. The lock is held on BUILD_DIR/make_install.lock (a file, so that it also works where
+# a lock needs a file open for writing, as on NFS) until the script ends; another one that
+# holds it stops this one with a line.
+lock_install_record() {
+  exec {install_lock}>>"$2/make_install.lock" || exit 1
+  if ! flock -n "$install_lock"; then
+    echo "$1: another make install or make uninstall of $2 is running; try again once it has ended" >&2
+    exit 1
+  fi
+}
+
 # physical_folder FOLDER: sets `physical` to FOLDER with every link on the way to it and in it
 # resolved, and `.` and `..` taken as the system takes them; the folders that do not exist
 # yet are taken as they are written.

@@ -48,6 +48,7 @@ prefix=$PANEL_INSTALL_PREFIX
 destdir=$PANEL_INSTALL_DESTDIR
 check_install_path PREFIX "$prefix"
 check_install_path DESTDIR "$destdir" may_be_empty
+lock_install_record "make install" "$build"
 
 # Where the files go as the system finds it: `/.`, `/usr/local/..` and a link to `/` are the
 # system's folders as much as `/` and `/usr` are.
@@ -90,9 +91,30 @@ if [[ -f "$record" ]]; then
 fi
 
 scratch=$(mktemp -d)
-trap 'rm -rf -- "$scratch" "$record.part"' EXIT
-# run_install DESTDIR: `cmake --install` of the build with the prefix into DESTDIR.
-run_install() { DESTDIR=$1 cmake --install "$build" --prefix "$prefix"; }
+# The running `cmake --install` is stopped, with what it started, before its scratch folder is
+# removed, however the script ends: it would write on into the folder otherwise.
+install_process=""
+stop_install() {
+  [[ -n "$install_process" ]] || return 0
+  kill -TERM -- "-$install_process" 2>/dev/null || true
+  wait "$install_process" 2>/dev/null || true
+  install_process=""
+}
+trap 'stop_install; rm -rf -- "$scratch" "$record.part"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# run_install DESTDIR: `cmake --install` of the build with the prefix into DESTDIR, in a process
+# group of its own, so that a signal to this script stops it and everything it started.
+run_install() {
+  local status=0
+  DESTDIR=$1 setsid cmake --install "$build" --prefix "$prefix" &
+  install_process=$!
+  wait "$install_process" || status=$?
+  install_process=""
+  return "$status"
+}
 
 run_install "$scratch/stage" >"$scratch/log" 2>&1 || { cat "$scratch/log" >&2; exit 1; }
 staged="$scratch/stage"

@@ -23,6 +23,7 @@ if [[ ! -f "$record" ]]; then
   fi
   exit 1
 fi
+lock_install_record "make uninstall" "$build"
 read_install_record "$record"
 if ((record_legacy > 0)); then
   echo "make uninstall: $record is from an older make install, which kept no checksums; run make install" \
