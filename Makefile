@@ -123,9 +123,9 @@ install uninstall: export PANEL_INSTALL_DESTDIR = $(DESTDIR)
 install: build
 	@bash packaging/make_install.sh build
 
-# Removes what the last `make install` wrote, where it wrote it (inside the DESTDIR it used),
-# and the folders it made where they are left empty. A PREFIX or DESTDIR given here must be
-# the install's.
+# Removes what `make install` wrote, where it wrote it (inside the DESTDIR it used), while it is
+# as the install wrote it, and the folders it made where they are left empty. A PREFIX or
+# DESTDIR given here must be the last install's.
 uninstall: export PANEL_INSTALL_GIVEN = $(if $(filter-out default file,$(origin PREFIX)),PREFIX) $(if $(filter-out default file,$(origin DESTDIR)),DESTDIR)
 uninstall:
 	@bash packaging/make_uninstall.sh build

@@ -72,10 +72,15 @@ for kind in "on/off buttons" "stays lit when pressed again" "goes out when press
   "momentary button" "up/down counter"; do
   tr -s ' \n' ' ' <"$prefix/$metadata" | grep -qF "$kind" || fail "the metadata's description leaves out: $kind"
 done
-# The manual gives the installed picture's path under this prefix, and the exit statuses.
+# The manual gives the installed picture's path under this prefix, the options and the exit
+# statuses.
 manual=$(gzip -dc "$prefix/share/man/man1/panelview.1.gz")
 grep -qxF ".I \"${prefix//-/\\-}/share/panelview/HC\\-2.bmp\"" <<<"$manual" || fail "the manual's FILES do not name $prefix"
 grep -qx '\.SH EXIT STATUS' <<<"$manual" || fail "the manual has no EXIT STATUS section"
+# The options that the command answers itself.
+for option in help version; do
+  grep -qx "\.B \\\\-\\\\-$option" <<<"$manual" || fail "the manual's OPTIONS do not name --$option"
+done
 # The menu files it under Education and Music (it makes no sound), and software centres alike.
 expect_line "Categories=Education;Music;"
 [[ "$(grep -o '<category>[^<]*' "$prefix/$metadata" | sed 's/<category>//' | tr '\n' ';')" == "Education;Music;" ]] ||

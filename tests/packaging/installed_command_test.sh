@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed command `panelview` starts the program in the current folder when that holds
 # an "HC-2.bmp" of the user's own, and in the folder of the bundled picture when it does not;
-# the command and the desktop entry work whatever characters the installation prefix holds.
+# the command and the desktop entry work whatever characters the installation prefix holds;
+# the command answers --help and --version itself.
 # First with a stand-in for the program that reports where it was started (every case, cheap),
 # then with the real program on a virtual X display, reading the picture from a screenshot.
 #   installed_command_test.sh BUILD_DIR
@@ -55,6 +56,28 @@ for row in "${cases[@]}"; do
   check "$what: the folder it starts in" "${output%%|*}" "$expected"
   check "$what: arguments and status handed on" "${output#*|} $status" "one two words 7"
 done
+# --help and --version are the command's own: their text on standard output and status 0,
+# whatever follows them, and the program does not start. After another argument, either is
+# the program's, which ignores it. What the command is given | its first line of output.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+answers=(
+  "--help|Usage: panelview [--help | --version]"
+  "--help extra|Usage: panelview [--help | --version]"
+  "--version|panelview $version"
+  "one --version|$bundled|one --version"
+)
+for row in "${answers[@]}"; do
+  IFS='|' read -r words first <<<"$row"
+  read -r -a arguments <<<"$words"
+  status=0
+  output=$(cd "$scratch/empty" && "$prefix/bin/panelview" "${arguments[@]}" 2>"$scratch/errors") || status=$?
+  expected_status=0
+  [[ "$first" != "$bundled|"* ]] || expected_status=7
+  check "panelview $words: the first line" "$(head -n1 <<<"$output")" "$first"
+  check "panelview $words: status" "$status" "$expected_status"
+  check "panelview $words: nothing on standard error" "$(cat "$scratch/errors")" ""
+done
+check "the help names the manual page" "$(grep -c 'panelview(1)' <<<"$(cd / && "$prefix/bin/panelview" --help)")" "1"
 mv "$program.real" "$program"
 
 # The real program: the bundled panel from an empty folder, the user's own picture from theirs.
