@@ -1,8 +1,12 @@
-// The process settings (see process_settings.h) on POSIX systems: the malloc arenas where the C
-// library is glibc, SIGPIPE and the limit on open files.
+// The process settings (see process_settings.h) on POSIX systems: the standard descriptors, the
+// malloc arenas where the C library is glibc, SIGPIPE and the limit on open files.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>  // any C library header: it defines __GLIBC__ where glibc is the one
 
@@ -34,8 +38,22 @@ void do_nothing(int) {}
 }  // namespace
 
 void apply_process_settings() {
+  open_standard_descriptors();
   use_one_malloc_arena();
   keep_running_without_readers();
+}
+
+void open_standard_descriptors() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    // Not close-on-exec: a program started from this one gets its standard descriptors too.
+    // The lower ones are open by now, so the lowest free number is this one; should it not
+    // be, the descriptor is moved there.
+    const int null = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null < 0 || null == descriptor) continue;  // without /dev/null it stays closed
+    ::dup2(null, descriptor);
+    ::close(null);
+  }
 }
 
 void keep_running_without_readers() {

@@ -8,10 +8,16 @@
 
 namespace platform::os {
 
-// Makes the settings that need no answer: with glibc, one malloc arena serves every thread,
-// and a reader that has gone away costs only its text (keep_running_without_readers). Call it
-// before the process starts its first thread.
+// Makes the settings that need no answer: standard input, output and error are open
+// (open_standard_descriptors), with glibc one malloc arena serves every thread, and a reader
+// that has gone away costs only its text (keep_running_without_readers). Call it first, before
+// the process opens anything or starts its first thread.
 void apply_process_settings();
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed. Otherwise the next file the
+// process opens (the display's connection) would take that number, and whatever writes to
+// standard error would write into it.
+void open_standard_descriptors();
 
 // A reader of standard output or standard error that has gone away makes a write to it fail
 // (the text is lost) instead of ending the program with SIGPIPE. The signal is caught by a

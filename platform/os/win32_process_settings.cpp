@@ -1,12 +1,15 @@
-// The process settings (see process_settings.h) on Windows, which has none of them: no signal
-// for a reader that has gone (the write fails), no limit on open files to raise, and a C
-// library whose heap needs no setting.
+// The process settings (see process_settings.h) on Windows, which has none of them: no
+// descriptors that a handle the program opens could take the place of, no signal for a reader
+// that has gone (the write fails), no limit on open files to raise, and a C library whose heap
+// needs no setting.
 
 #include "platform/os/process_settings.h"
 
 namespace platform::os {
 
 void apply_process_settings() {}
+
+void open_standard_descriptors() {}
 
 void keep_running_without_readers() {}
 

@@ -1,23 +1,29 @@
-// The process settings on POSIX: a reader that has gone costs only the lost text, a program
-// started afterwards gets SIGPIPE's default back, and the limit on open files is raised as far
-// as the hard limit allows and never lowered. Each case runs in a child process of its own,
-// since the settings hold for the whole process.
+// The process settings on POSIX: closed standard descriptors are opened on /dev/null, a reader
+// that has gone costs only the lost text, a program started afterwards gets SIGPIPE's default
+// back, and the limit on open files is raised as far as the hard limit allows and never
+// lowered. Each case runs in a child process of its own, since the settings hold for the whole
+// process.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 
 #include "platform/os/process_settings.h"
 
 namespace {
 
 using platform::os::keep_running_without_readers;
+using platform::os::open_standard_descriptors;
 using platform::os::raise_open_file_limit;
 
 // Runs `body` in a child process; returns its wait status.
@@ -27,6 +33,61 @@ int in_child(const std::function<int()>& body) {
   int status = 0;
   ::waitpid(child, &status, 0);
   return status;
+}
+
+// Whether descriptor `descriptor` is open on the file `expected` (compared by device and inode)
+// with the access `access` (O_RDONLY, O_WRONLY).
+bool open_on(int descriptor, const struct stat& expected, int access) {
+  struct stat now {};
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  return ::fstat(descriptor, &now) == 0 && now.st_dev == expected.st_dev && now.st_ino == expected.st_ino &&
+         flags >= 0 && (flags & O_ACCMODE) == access;
+}
+
+// How many descriptors the process has open, the one that reads the count among them.
+int open_descriptors() {
+  const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+  return static_cast<int>(std::distance(begin(entries), end(entries)));
+}
+
+TEST(ProcessSettings, ClosedStandardDescriptorsAreOpenedOnDevNull) {
+  struct closed_case {
+    const char* name;
+    bool closed[3];
+  };
+  const closed_case cases[] = {
+      {"none", {false, false, false}},           {"standard input", {true, false, false}},
+      {"standard output", {false, true, false}}, {"standard error", {false, false, true}},
+      {"input and error", {true, false, true}},  {"all three", {true, true, true}},
+  };
+  for (const closed_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int status = in_child([&c] {
+      // Each open one is a pipe's end, which must stay as it is.
+      int ends[2];
+      struct stat null_file {};
+      struct stat pipe_file {};
+      if (::pipe(ends) != 0 || ::stat("/dev/null", &null_file) != 0 || ::fstat(ends[0], &pipe_file) != 0) return 2;
+      for (int descriptor = 0; descriptor < 3; ++descriptor) {
+        if (::dup2(descriptor == 0 ? ends[0] : ends[1], descriptor) < 0) return 2;
+        if (c.closed[descriptor]) ::close(descriptor);
+      }
+      ::close(ends[0]);
+      ::close(ends[1]);
+      const int open_before = open_descriptors();
+      const int closed = c.closed[0] + c.closed[1] + c.closed[2];
+      open_standard_descriptors();
+      for (int descriptor = 0; descriptor < 3; ++descriptor) {
+        const int access = descriptor == 0 ? O_RDONLY : O_WRONLY;
+        if (!open_on(descriptor, c.closed[descriptor] ? null_file : pipe_file, access)) return 10 + descriptor;
+      }
+      // Nothing else is left open.
+      return open_descriptors() == open_before + closed ? 0 : 3;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the setting up failed, 1N: descriptor N is not what it should be, "
+                                      << "3: another descriptor was left open";
+  }
 }
 
 TEST(ProcessSettings, AWriteToAGoneReaderFailsAndTheProgramGoesOn) {
