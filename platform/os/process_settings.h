@@ -25,9 +25,15 @@ void open_standard_descriptors();
 // program started from this one, while an ignored one would stay ignored there.
 void keep_running_without_readers();
 
+// How many descriptors the process has open now: they count against the limit on open files.
+// 0 where the system has no such limit.
+std::uint64_t open_descriptor_count();
+
 // The limit on open files: raises the soft limit to `wanted` where it is lower, never above
 // the hard limit, and never lowers it. Returns the soft limit now in place (UINT64_MAX for no
-// limit at all).
+// limit at all). A child that the process forks afterwards (D-Bus's bus launcher) gets the
+// soft limit back that the process had before the first raise, or where it holds that many
+// descriptors already, one above the lowest free number, so that it can still open one.
 std::uint64_t raise_open_file_limit(std::uint64_t wanted);
 
 }  // namespace platform::os

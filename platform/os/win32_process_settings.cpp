@@ -13,6 +13,8 @@ void open_standard_descriptors() {}
 
 void keep_running_without_readers() {}
 
+std::uint64_t open_descriptor_count() { return 0; }
+
 std::uint64_t raise_open_file_limit(std::uint64_t) { return UINT64_MAX; }
 
 }  // namespace platform::os

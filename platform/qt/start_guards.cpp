@@ -35,10 +35,11 @@ namespace {
 // allows: what most systems give a program anyway.
 constexpr std::uint64_t wanted_open_files = 1024;
 
-// The open files that the window system needs at the least: the display's and the bus's
-// connections, fontconfig's files, the picture and what the program inherits, with room to
-// spare, and an event notifier for each thread of Qt's pool. With fewer, GLib aborts, or the
-// window waits forever for a thread that could not make its event loop.
+// The open files that the window system needs at the least besides those open already (what
+// the program inherited among them): the display's and the bus's connections, fontconfig's
+// files and the picture, with room to spare, and an event notifier for each thread of Qt's
+// pool. With fewer, GLib aborts, or the window waits forever for a thread that could not make
+// its event loop.
 std::uint64_t needed_open_files() { return 64 + static_cast<std::uint64_t>(QThread::idealThreadCount()); }
 
 // The room that the program's own allocations at start (the picture, its conversion) must
@@ -132,8 +133,10 @@ constexpr qsizetype bus_search_stack = 256 * 1024;
 }  // namespace
 
 void ensure_open_files() {
-  const std::uint64_t limit = os::raise_open_file_limit(wanted_open_files);
-  const std::uint64_t needed = needed_open_files();
+  // Every descriptor open now counts against the limit: a program that inherited many leaves
+  // the window system only what is left of it.
+  const std::uint64_t needed = os::open_descriptor_count() + needed_open_files();
+  const std::uint64_t limit = os::raise_open_file_limit(std::max(wanted_open_files, needed));
   if (limit < needed)
     throw Exception("The limit on open files (" + std::to_string(limit) + ") is too low for the window system, " +
                     "which needs " + std::to_string(needed) + " (ulimit -n)");

@@ -12,8 +12,9 @@
 
 namespace platform::qt {
 
-// Raises the limit on open files; throws Exception with a line that says why when even the
-// hard limit leaves too few for the window system.
+// Raises the limit on open files so that it holds the descriptors open already and what the
+// window system needs besides; throws Exception with a line that says why when even the hard
+// limit leaves too few.
 void ensure_open_files();
 
 // Throws EOutOfMemory when the address space that making the QApplication takes is not free.

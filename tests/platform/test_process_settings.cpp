@@ -1,8 +1,9 @@
 // The process settings on POSIX: closed standard descriptors are opened on /dev/null, a reader
 // that has gone costs only the lost text, a program started afterwards gets SIGPIPE's default
-// back, and the limit on open files is raised as far as the hard limit allows and never
-// lowered. Each case runs in a child process of its own, since the settings hold for the whole
-// process.
+// back, the open descriptors are counted, and the limit on open files is raised as far as the
+// hard limit allows and never lowered, while a forked child gets the limit back that the
+// process started with. Each case runs in a child process of its own, since the settings hold
+// for the whole process.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 namespace {
 
 using platform::os::keep_running_without_readers;
+using platform::os::open_descriptor_count;
 using platform::os::open_standard_descriptors;
 using platform::os::raise_open_file_limit;
 
@@ -116,6 +118,34 @@ TEST(ProcessSettings, AStartedProgramGetsTheDefaultBack) {
   EXPECT_EQ(WTERMSIG(status), SIGPIPE);
 }
 
+// What a child forked now finds: its soft limit on open files, and whether it can open a file.
+struct forked_child {
+  rlim_t soft = 0;
+  bool can_open = false;
+};
+
+forked_child what_a_forked_child_finds() {
+  forked_child found;
+  int ends[2];
+  if (::pipe(ends) != 0) return found;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    forked_child seen;
+    rlimit now{};
+    ::getrlimit(RLIMIT_NOFILE, &now);
+    seen.soft = now.rlim_cur;
+    seen.can_open = ::open("/dev/null", O_RDONLY) >= 0;
+    ::_exit(::write(ends[1], &seen, sizeof seen) == sizeof seen ? 0 : 1);
+  }
+  ::close(ends[1]);
+  if (child < 0 || ::read(ends[0], &found, sizeof found) != sizeof found) found = {};
+  ::close(ends[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return found;
+}
+
+// A raise holds for the process itself; a child it forks, as D-Bus forks its bus launcher,
+// starts with the soft limit that the process was started with.
 TEST(ProcessSettings, TheOpenFileLimitIsRaisedUpToTheHardLimit) {
   struct limit_case {
     rlim_t soft, hard;
@@ -135,11 +165,44 @@ TEST(ProcessSettings, TheOpenFileLimitIsRaisedUpToTheHardLimit) {
       if (raise_open_file_limit(limit.wanted) != limit.expected) return 3;
       rlimit now{};
       ::getrlimit(RLIMIT_NOFILE, &now);
-      return now.rlim_cur == limit.expected && now.rlim_max == limit.hard ? 0 : 4;
+      if (now.rlim_cur != limit.expected || now.rlim_max != limit.hard) return 4;
+      return what_a_forked_child_finds().soft == limit.soft ? 0 : 5;
     });
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not set the limits, 3: the returned limit, 4: the limits in place";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not set the limits, 3: the returned limit, 4: the limits in place, "
+                                      << "5: the forked child's limit";
   }
+}
+
+// A child that holds more descriptors than the limit the process started with could not open a
+// single one under it before its exec; it gets a limit that lets it, still below the raised one.
+TEST(ProcessSettings, AForkedChildCanStillOpenAFile) {
+  const int status = in_child([] {
+    const rlimit start{23, 4096};
+    if (::setrlimit(RLIMIT_NOFILE, &start) != 0 || raise_open_file_limit(1024) != 1024) return 2;
+    for (int opened = 0; opened < 30; ++opened)
+      if (::open("/dev/null", O_RDONLY) < 0) return 2;
+    const forked_child found = what_a_forked_child_finds();
+    if (!found.can_open) return 3;
+    return found.soft > 23 && found.soft < 1024 ? 0 : 4;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not set up the descriptors, 3: the child could not open a file, "
+                                    << "4: the child's limit";
+}
+
+TEST(ProcessSettings, TheOpenDescriptorsAreCounted) {
+  const int status = in_child([] {
+    const std::uint64_t before = open_descriptor_count();
+    if (before != static_cast<std::uint64_t>(open_descriptors() - 1)) return 2;
+    int ends[2];
+    if (::pipe(ends) != 0) return 3;
+    if (open_descriptor_count() != before + 2) return 4;
+    ::close(ends[0]);
+    return open_descriptor_count() == before + 1 ? 0 : 4;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: a count other than /proc's, 4: a descriptor opened or closed not counted";
 }
 
 }  // namespace
