@@ -8,7 +8,9 @@
 
 #include <memory>
 
+#include <QString>
 #include <QThread>
+#include <QtGlobal>
 
 namespace platform::qt {
 
@@ -21,8 +23,14 @@ void ensure_open_files();
 void ensure_qt_start_room();
 
 // Starts the threads that Qt would otherwise start on first use, and Qt's D-Bus thread; throws
-// EOutOfMemory when there is no room for them. Called once the QApplication exists.
+// EOutOfMemory or Exception when there is no room for them, and ends the program at once with
+// a line on standard output when one of them could not be started after all. Called once the
+// QApplication exists.
 void start_qt_threads();
+
+// Hands a message of Qt's to the start's guards, which learn from Qt's warnings that a thread
+// they started did not start; the Qt backend's message handler calls it with every message.
+void note_qt_message(QtMsgType type, const QString& message);
 
 // The address space held back for the window system until the window or the error box is
 // shown, never touched; throws EOutOfMemory when it cannot be had.
