@@ -66,7 +66,8 @@ inline constexpr int error_not_open_for_output = 105;
 // is not open for writing.
 int prepare_standard_output();
 // Writes some of `bytes` (at least one of a non-empty span unless it fails) to standard output,
-// exactly as they are: nothing is translated. Interrupted calls are retried.
+// exactly as they are: nothing is translated. Interrupted calls are retried, and a standard
+// output that cannot take more yet (a full non-blocking pipe) is waited for.
 io_result write_standard_output(std::span<const char> bytes);
 
 // The program file's full path as the system knows it, or failing that the name it was started

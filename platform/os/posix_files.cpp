@@ -1,9 +1,11 @@
 // The operating system's files on POSIX (Linux): descriptors opened with open(2), read with
 // read and pread, standard output written with write(2). Every call that a signal can interrupt
-// is retried; every other failure is handed on as errno, unchanged.
+// is retried, and a write to a non-blocking standard output that finds it full waits for room;
+// every other failure is handed on as errno, unchanged.
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,13 +98,35 @@ int prepare_standard_output() {
   return 0;
 }
 
+namespace {
+
+// Waits until standard output can take more, or has failed: the write that follows then tells
+// which (a reader that has gone, say, gives EPIPE). Returns 0, or poll's error number.
+int await_room_in_standard_output() {
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  while (::poll(&output, 1, -1) < 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+}  // namespace
+
 io_result write_standard_output(std::span<const char> bytes) {
   for (;;) {
     const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (count > 0) return {static_cast<std::size_t>(count), 0};
     // A write that takes nothing would never finish.
     if (count == 0) return {0, bytes.empty() ? 0 : EIO};
-    if (errno != EINTR) return {0, errno};
+    if (errno == EINTR) continue;
+    // Standard output may be non-blocking (a descriptor shared with a program that made it
+    // so): one that is full makes the write fail at once instead of waiting, which is not a
+    // failure of the output. Only then does the program wait, so a write that goes through
+    // costs nothing more.
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (const int error = await_room_in_standard_output(); error != 0) return {0, error};
+      continue;
+    }
+    return {0, errno};
   }
 }
 

@@ -29,11 +29,13 @@ namespace {
 // error (or wherever the environment tells Qt to log), as in any Qt program.
 QtMessageHandler qt_default_messages = nullptr;
 
-// Qt's own messages go where Qt sends them; the program itself writes nothing. A fatal one (no
+// Qt's own messages go where Qt sends them, once the start's guards have seen them (they learn
+// from a warning that a thread did not start); the program itself writes nothing. A fatal one (no
 // platform plugin could start, for want of a display) ends the program with a failure instead
 // of an abort: the full message on standard error like the warnings before it, and its first
 // line, which names the failure, on standard output.
 void handle_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  qt::note_qt_message(type, message);
   if (type != QtFatalMsg) {
     qt_default_messages(type, context, message);
     return;

@@ -8,20 +8,29 @@
 
 #include <memory>
 
+#include <QString>
 #include <QThread>
+#include <QtGlobal>
 
 namespace platform::qt {
 
-// Raises the limit on open files; throws Exception with a line that says why when even the
-// hard limit leaves too few for the window system.
+// Raises the limit on open files so that it holds the descriptors open already and what the
+// window system needs besides; throws Exception with a line that says why when even the hard
+// limit leaves too few.
 void ensure_open_files();
 
 // Throws EOutOfMemory when the address space that making the QApplication takes is not free.
 void ensure_qt_start_room();
 
 // Starts the threads that Qt would otherwise start on first use, and Qt's D-Bus thread; throws
-// EOutOfMemory when there is no room for them. Called once the QApplication exists.
+// EOutOfMemory or Exception when there is no room for them, and ends the program at once with
+// a line on standard output when one of them could not be started after all. Called once the
+// QApplication exists.
 void start_qt_threads();
+
+// Hands a message of Qt's to the start's guards, which learn from Qt's warnings that a thread
+// they started did not start; the Qt backend's message handler calls it with every message.
+void note_qt_message(QtMsgType type, const QString& message);
 
 // The address space held back for the window system until the window or the error box is
 // shown, never touched; throws EOutOfMemory when it cannot be had.

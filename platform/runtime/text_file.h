@@ -50,7 +50,7 @@ class byte_target {
 };
 
 // The program's standard output as a target, written exactly as the bytes are; writes are
-// retried after a signal.
+// retried after a signal, and wait where the output cannot take more yet.
 class standard_output_target : public byte_target {
  public:
   os::io_result write(std::span<const char> bytes) override;

@@ -1,20 +1,24 @@
 // The built switchdump program, run in a scratch folder of its own on a "switches.txt" that
 // each test writes: standard output byte for byte and the exit code, for the shared list cases,
-// a large input, and every kind of failure the run time reports.
+// a large input, a non-blocking output that fills, and every kind of failure the run time
+// reports.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "switch_list_cases.h"
@@ -105,6 +109,47 @@ class SwitchdumpProgram : public testing::Test {
     return result;
   }
 
+  // What the reader of a non-blocking pipe does once the pipe is full and the program must wait.
+  enum class reader_action { reads_everything, goes_away };
+
+  // Runs the program with its standard output on a pipe that is non-blocking, as a terminal or
+  // a pipe that another program set so can be, and small; the reader reads nothing until the
+  // pipe is full (or the program has ended), so that the program's next write finds it full.
+  run_result run_into_nonblocking_pipe(reader_action reader) {
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) != 0) return {};
+    const int capacity = fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    if (capacity <= 0 || fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(folder_.c_str()) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) _exit(198);
+      alarm(30);
+      execl(SWITCHDUMP_PROGRAM, "switchdump", static_cast<char*>(nullptr));
+      _exit(197);
+    }
+    close(ends[1]);
+    int status = 0;
+    bool ended = false;
+    for (int waiting = 0; waiting < 30000; ++waiting) {
+      int queued = 0;
+      if (ioctl(ends[0], FIONREAD, &queued) == 0 && queued >= capacity) break;
+      if (waitpid(child, &status, WNOHANG) == child) {
+        ended = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    run_result result;
+    if (reader == reader_action::reads_everything) {
+      char chunk[4096];
+      for (ssize_t count; (count = read(ends[0], chunk, sizeof chunk)) > 0;) result.printed.append(chunk, count);
+    }
+    close(ends[0]);
+    if (!ended) waitpid(child, &status, 0);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
   fs::path folder_;
 };
 
@@ -124,6 +169,23 @@ TEST_F(SwitchdumpProgram, LargeInputStreams) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_TRUE(result.printed == large.expected)
       << "output differs; " << result.printed.size() << " bytes instead of " << large.expected.size();
+}
+
+// A write that would block waits until the output can take it; nothing is lost or cut short.
+TEST_F(SwitchdumpProgram, AFullNonBlockingOutputIsWaitedFor) {
+  const switch_list_cases::list_case large = switch_list_cases::large_input();
+  write_input(large.input);
+  const run_result result = run_into_nonblocking_pipe(reader_action::reads_everything);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(result.printed == large.expected)
+      << "output differs; " << result.printed.size() << " bytes instead of " << large.expected.size();
+}
+
+// A reader that goes away while the program waits for room ends the wait: the closed pipe's
+// error, as when the reader was gone from the start.
+TEST_F(SwitchdumpProgram, AReaderLeavingAFullNonBlockingOutputEndsTheWait) {
+  write_input(switch_list_cases::large_input().input);
+  EXPECT_EQ(run_into_nonblocking_pipe(reader_action::goes_away).exit_code, 32);
 }
 
 TEST_F(SwitchdumpProgram, MissingFile) {

@@ -7,7 +7,8 @@
 #            closed, the window appears (what failed is missing from it) or the program ends
 #            as below;
 #   failed   the program ends with a failing status and a line on standard output: "Out of
-#            memory.", or Qt's line for a window system that could not start.
+#            memory.", the line that a thread could not be started, or Qt's line for a window
+#            system that could not start.
 # Below the limit at which the system can even load the program, the loader refuses it
 # (status 127, its reason on standard error): that is reported as "not loaded" and accepted,
 # since no line of the program runs.
@@ -23,6 +24,7 @@ begin_window_test import convert prlimit
 start_virtual_display "$scratch" 1600x1200x24
 
 no_platform="This application failed to start because no Qt platform plugin could be initialized."
+no_thread="A thread could not be started: out of memory, or too many processes (ulimit -u)."
 # Control 4: its button (473,100)-(525,129) and its lamp (487,57)-(508,62), in picture pixels,
 # which start at the client area's top-left corner.
 button_x=499 button_y=114
@@ -94,7 +96,7 @@ for limit in "${limits[@]}"; do
   stop_program
   case "$result" in
     works | "box, then the window" | "not loaded" | "failed: Out of memory." | "box, then failed: Out of memory." | \
-      "failed: $no_platform"*) echo "ok   limit $limit MiB: $result" ;;
+      "failed: $no_thread" | "failed: $no_platform"*) echo "ok   limit $limit MiB: $result" ;;
     *)
       echo "FAIL limit $limit MiB: $result"
       head -n 5 "$scratch/limit-$limit.stderr" | sed 's/^/       stderr: /'
