@@ -62,8 +62,12 @@ compile-%:
 	+@cmake --build $*
 	@bash scripts/check_warnings.sh $*
 
+# CTest prints only the names of the tests that were skipped; the step after it names each
+# with the line it printed to say why (scripts/report_skipped.sh), whether the tests passed or not.
 check-%:
-	ctest --test-dir $* --output-on-failure -j $(JOBS)
+	@echo "ctest --test-dir $* --output-on-failure -j $(JOBS)"
+	@rm -f $*/Testing/Temporary/LastTestJUnit.xml; status=0; ctest --test-dir $* --output-on-failure -j $(JOBS) --output-junit Testing/Temporary/LastTestJUnit.xml || status=$$?; \
+	  bash scripts/report_skipped.sh $*; exit $$status
 
 # The 32-bit Windows build (MinGW-w64): panelview.exe, switchdump.exe and the picture in
 # build-win32/bin/, and the Windows tests that `make test` runs under Wine.
