@@ -1,4 +1,5 @@
-# The user's entry point. Every target installs what is missing first (scripts/deps.sh).
+# The user's entry point. Every target installs what it needs that is missing first
+# (scripts/deps.sh, scripts/windows_deps.sh): `make help` says what each needs.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 CMAKE_FLAGS ?=
@@ -34,16 +35,19 @@ RUN_GENERATOR = $(if $(wildcard build-run/CMakeCache.txt),,$(if $(shell command 
 
 all: build
 
+# Everything that `make test` needs, the Windows half too.
 deps:
-	@bash scripts/deps.sh
+	@bash scripts/deps.sh test
 
 # Release build; the programs and the panel picture land in build/bin/.
-build: deps
+build:
+	@bash scripts/deps.sh build
 	@$(CONFIGURE_build) >/dev/null
 	@cmake --build build -j $(JOBS)
 
-# Debug build, with the tests, in build-debug/: `cd build-debug && gdb bin/panelview`.
-debug: deps
+# Debug build, with the tests, in build-debug/, and gdb: `cd build-debug/bin && gdb ./panelview`.
+debug:
+	@bash scripts/deps.sh debug
 	@$(CONFIGURE_build-debug) >/dev/null
 	@cmake --build build-debug -j $(JOBS)
 
@@ -52,8 +56,8 @@ debug: deps
 # Wine), beside the check that two clones of the last commit ship the same bytes; each
 # folder's test report, and the check's, comes in one piece when it has ended. A folder whose
 # build made the compiler warn fails before its tests run.
-test: deps
-	@bash scripts/windows_deps.sh
+test:
+	@bash scripts/deps.sh test
 	@$(MAKE) -j $(JOBS) $(addprefix compile-,$(TEST_FOLDERS))
 	@$(MAKE) -j 5 --output-sync=target $(addprefix check-,$(TEST_FOLDERS)) check-reproducible
 
@@ -102,7 +106,8 @@ bench: build
 	@for script in bench/*.sh; do [ -f "$$script" ] && bash "$$script" || exit 1; done
 
 # Every fuzz target for FUZZ_SECONDS seconds each.
-fuzz: deps
+fuzz:
+	@bash scripts/deps.sh build
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh build-fuzz
@@ -135,7 +140,7 @@ uninstall:
 	@bash packaging/make_uninstall.sh build
 
 help:
-	@echo "make build               the release build: both programs and the picture in build/bin/ (the default)"
+	@echo "make build               the release build with the tests and benchmarks, in build/ (the default)"
 	@echo "make run                 build the two programs alone (in build-run/), then open the panel window"
 	@echo "make debug               the Debug build with the tests, in build-debug/, for gdb"
 	@echo "make test                build everything (release, sanitizers, fuzz, Windows) and run every test"
@@ -148,7 +153,19 @@ help:
 	@echo "make check-reproducible  build the last commit twice, in two clones, and compare what they ship"
 	@echo "make install             install the release build under PREFIX (/usr/local), inside DESTDIR if set"
 	@echo "make uninstall           remove what the last make install installed"
-	@echo "make deps                install the Debian packages that building and testing need"
+	@echo "make deps                install every Debian package that make test needs"
 	@echo "make clean               remove every build folder"
 	@echo "make all                 the same as make build"
 	@echo "make help                this list"
+	@echo ""
+	@echo "What each target needs, and installs first where it is missing (as root or through sudo;"
+	@echo "otherwise it prints the commands to run as root):"
+	@echo "  run                    a C++ compiler, CMake, Ninja, Qt 6 Widgets, the X protocol's headers, zlib"
+	@echo "  build, bench, fuzz,    those, and the tools of the tests and benchmarks: GoogleTest, Google"
+	@echo "  screenshot, install,   Benchmark, clang, Xvfb, weston, lintian, ImageMagick and more"
+	@echo "  package"
+	@echo "  debug                  build's, and gdb"
+	@echo "  windows,               the MinGW-w64 cross compiler, GoogleTest's sources, wixl, msitools, zip,"
+	@echo "  windows-package        and for the Windows tests Wine with its 32-bit half"
+	@echo "  test, deps             build's and windows' together"
+	@echo "  check-reproducible     package's and windows-package's, in its clones"
