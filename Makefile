@@ -15,10 +15,12 @@ DESTDIR ?=
 
 # How each build folder is configured: `make run`'s build of the two programs and the picture
 # alone (no test, no benchmark, so it needs neither GoogleTest nor Google Benchmark), the
-# release build, the unit tests under
+# release build of what `make install` and `make package` ship (no test and no benchmark
+# either), the release build with the tests, the unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (no Qt), the fuzz targets (clang), and the
 # 32-bit Windows build (MinGW-w64).
 CONFIGURE_build-run = cmake -S . -B build-run $(RUN_GENERATOR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPANEL_BENCHMARKS=OFF $(CMAKE_FLAGS)
+CONFIGURE_build-package = cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPANEL_BENCHMARKS=OFF $(CMAKE_FLAGS)
 CONFIGURE_build = cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS) $(CMAKE_FLAGS)
 CONFIGURE_build-asan = cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEL_SANITIZE=ON -DPANEL_WITH_QT=OFF $(DEVELOPER_FLAGS)
 CONFIGURE_build-fuzz = CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON $(DEVELOPER_FLAGS)
@@ -115,29 +117,38 @@ fuzz:
 screenshot: build
 	@bash scripts/screenshot.sh
 
-# The Debian package of the release build: build/panelview_<version>_<architecture>.deb. The
-# umask gives the package's own members the same permissions in every build.
-package: build
-	@cd build && umask 022 && cpack -G DEB
+# What is shipped (the programs, the picture, the icons, the manual pages and the rest that
+# `make install` installs), built in build-package/ after what building it needs, and for
+# `make package` what the Debian package needs too. Its tests are `make test`'s, in build/.
+shipped:
+	@bash scripts/deps.sh $(if $(filter package,$(MAKECMDGOALS)),package,install)
+	@$(CONFIGURE_build-package) >/dev/null
+	@cmake --build build-package -j $(JOBS)
+
+# The Debian package of what is shipped: build-package/panelview_<version>_<architecture>.deb.
+# The umask gives the package's own members the same permissions in every build.
+package: shipped
+	@cd build-package && umask 022 && cpack -G DEB
 
 clean:
-	rm -rf build build-run build-debug build-asan build-fuzz
+	rm -rf build build-run build-package build-debug build-asan build-fuzz
 	rm -rf build-win32
 
-# The release build installed under $(DESTDIR)$(PREFIX), with a record of what it wrote
-# (build/make_install_record.txt) for `make uninstall`. PREFIX and DESTDIR reach the scripts
-# through the environment, never through the recipe's shell, so nothing in a path is run.
+# What is shipped installed under $(DESTDIR)$(PREFIX), with a record of what it wrote
+# (build-package/make_install_record.txt) for `make uninstall`. PREFIX and DESTDIR reach the
+# scripts through the environment, never through the recipe's shell, so nothing in a path is
+# run.
 install uninstall: export PANEL_INSTALL_PREFIX = $(PREFIX)
 install uninstall: export PANEL_INSTALL_DESTDIR = $(DESTDIR)
-install: build
-	@bash packaging/make_install.sh build
+install: shipped
+	@bash packaging/make_install.sh build-package
 
 # Removes what the last `make install` wrote, where it wrote it (inside the DESTDIR it used),
 # and the folders it made where they are left empty. A PREFIX or DESTDIR given here must be
 # the install's.
 uninstall: export PANEL_INSTALL_GIVEN = $(if $(filter-out default file,$(origin PREFIX)),PREFIX) $(if $(filter-out default file,$(origin DESTDIR)),DESTDIR)
 uninstall:
-	@bash packaging/make_uninstall.sh build
+	@bash packaging/make_uninstall.sh build-package
 
 help:
 	@echo "make build               the release build with the tests and benchmarks, in build/ (the default)"
@@ -147,12 +158,13 @@ help:
 	@echo "make bench               build, then run every benchmark (under Wine too, after make windows)"
 	@echo "make fuzz                run every fuzz target for FUZZ_SECONDS seconds (300)"
 	@echo "make screenshot          render the window after a few clicks into build/panel.png"
-	@echo "make package             build the Debian package build/panelview_<version>_<architecture>.deb"
+	@echo "make install             install what is shipped (built in build-package/) under PREFIX"
+	@echo "                         (/usr/local), inside DESTDIR if set"
+	@echo "make uninstall           remove what the last make install installed"
+	@echo "make package             the Debian package build-package/panelview_<version>_<architecture>.deb"
 	@echo "make windows             cross-compile the 32-bit Windows programs into build-win32/bin/"
 	@echo "make windows-package     the zip and the installer build-win32/panelview-<version>-win32.zip, .msi"
 	@echo "make check-reproducible  build the last commit twice, in two clones, and compare what they ship"
-	@echo "make install             install the release build under PREFIX (/usr/local), inside DESTDIR if set"
-	@echo "make uninstall           remove what the last make install installed"
 	@echo "make deps                install every Debian package that make test needs"
 	@echo "make clean               remove every build folder"
 	@echo "make all                 the same as make build"
@@ -160,10 +172,11 @@ help:
 	@echo ""
 	@echo "What each target needs, and installs first where it is missing (as root or through sudo;"
 	@echo "otherwise it prints the commands to run as root):"
-	@echo "  run                    a C++ compiler, CMake, Ninja, Qt 6 Widgets, the X protocol's headers, zlib"
+	@echo "  run, install           a C++ compiler, CMake, Qt 6 Widgets, the X protocol's headers, zlib"
+	@echo "                         (run: and Ninja)"
+	@echo "  package                those, and dpkg-dev and file"
 	@echo "  build, bench, fuzz,    those, and the tools of the tests and benchmarks: GoogleTest, Google"
-	@echo "  screenshot, install,   Benchmark, clang, Xvfb, weston, lintian, ImageMagick and more"
-	@echo "  package"
+	@echo "  screenshot             Benchmark, clang, Xvfb, weston, lintian, ImageMagick and more"
 	@echo "  debug                  build's, and gdb"
 	@echo "  windows,               the MinGW-w64 cross compiler, GoogleTest's sources, wixl, msitools, zip,"
 	@echo "  windows-package        and for the Windows tests Wine with its 32-bit half"

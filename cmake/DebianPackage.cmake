@@ -1,5 +1,5 @@
 # The Debian package of what `cmake --install` installs, under /usr: `make package` runs
-# `cpack -G DEB` in the build folder and leaves build/panelview_<version>_<architecture>.deb.
+# `cpack -G DEB` in build-package/ and leaves build-package/panelview_<version>_<architecture>.deb.
 # Its dependencies are found from the programs by dpkg-shlibdeps (package dpkg-dev).
 # Included from packaging/CMakeLists.txt, after the install rules; the maintainer and the
 # home page are cmake/ProjectIdentity.cmake's.

@@ -2,9 +2,12 @@
 # Installs the Debian packages that a make target needs, by what the target builds:
 #   deps.sh run       make run: the compiler, CMake, Ninja, Qt 6 Widgets, the X protocol's
 #                     headers and zlib, which build the two programs and the picture
-#   deps.sh build     make build, bench, fuzz, screenshot, install, package: the developer's
-#                     builds, with the tools of the tests and benchmarks (GoogleTest, Google
-#                     Benchmark, clang, Xvfb, weston, lintian, ImageMagick ...)
+#   deps.sh install   make install: what builds everything that is shipped (the programs, the
+#                     picture, the icons, the manual pages), the same without Ninja
+#   deps.sh package   make package: that, and dpkg-dev and file for the Debian package
+#   deps.sh build     make build, bench, fuzz, screenshot: the developer's builds, with the
+#                     tools of the tests and benchmarks (GoogleTest, Google Benchmark, clang,
+#                     Xvfb, weston, lintian, ImageMagick ...)
 #   deps.sh debug     make debug: those and gdb
 #   deps.sh test      make test, make deps: build's, and the Windows half of
 #                     scripts/windows_deps.sh (the cross compiler and Wine) beside them
@@ -67,6 +70,8 @@ developer=()
 wine=()
 case $kind in
   run) required=("${programs[@]}" ninja-build) ;;
+  install) required=("${programs[@]}") ;;
+  package) required=("${programs[@]}" "${package[@]}") ;;
   build) required=("${developer[@]}") ;;
   debug) required=("${developer[@]}" gdb) ;;
   test)
@@ -75,7 +80,7 @@ case $kind in
     wine=("${windows_wine[@]}")
     ;;
   *)
-    echo "usage: deps.sh [run|build|debug|test]" >&2
+    echo "usage: deps.sh [run|install|package|build|debug|test]" >&2
     exit 2
     ;;
 esac

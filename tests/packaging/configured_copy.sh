@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A copy of the sources whose project() names another version, configured with other
 # addresses and another source date, and built (the programs only): what the tests of the
-# version, the addresses and `make install` check. The copy's build is COPY/build, where the
-# copy's Makefile looks for it; with `windows`, the copy's Windows build COPY/build-win32, with
-# its zip and installer.
+# version, the addresses and `make install` check. The copy's build is COPY/build-package,
+# where the copy's Makefile looks for what it installs and packages; with `windows`, the copy's
+# Windows build COPY/build-win32, with its zip and installer.
 #   configured_copy.sh SOURCE_DIR BUILD_DIR COPY_DIR [windows]   makes the copy and builds it
 #   configured_copy.sh --remove COPY_DIR                         removes it again
 set -euo pipefail
@@ -14,7 +14,7 @@ fi
 source_dir=$(cd "$1" && pwd)
 build_dir=$(cd "$2" && pwd)
 copy=$3
-build=build
+build=build-package
 configure_options=()
 build_options=()
 if [[ ${4:-} == windows ]]; then

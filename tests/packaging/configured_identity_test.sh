@@ -12,7 +12,7 @@ need_tools cpack dpkg-deb appstreamcli
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cpack --config "$copy/build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+cpack --config "$copy/build-package/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; exit 1; }
 package="$scratch/panelview_${copy_version}_$(dpkg --print-architecture).deb"
 [[ -f "$package" ]] || { echo "no package named for version $copy_version:"; ls "$scratch"; exit 1; }

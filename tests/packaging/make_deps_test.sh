@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What each make target installs first, on a machine where none of the packages is there and
 # the user is neither root nor allowed sudo: the target stops before building anything and
-# prints every command to run as root, with what it needs and no more. `make test` and
-# `make deps` need the Linux and the Windows halves together, Wine's 32-bit architecture among
-# them. The system's package tools,
+# prints every command to run as root, with what it needs and no more. `make install` and
+# `make package` need no tool of the tests; `make test` and `make deps` need the Linux and the
+# Windows halves together, Wine's 32-bit architecture among them. The system's package tools,
 # id and sudo are stand-ins here, and nothing is installed or built.
 #   make_deps_test.sh SOURCE_DIR
 set -euo pipefail
@@ -45,6 +45,8 @@ programs=(cmake make g++ qt6-base-dev libxcb1-dev zlib1g-dev)
 test_tools=(libgtest-dev libbenchmark-dev clang xvfb weston lintian imagemagick wine wine32 g++-mingw-w64-i686 gdb)
 # (targets | the packages exactly, or + those it must hold at least | those it must not hold | i386 added)
 cases=(
+  "install|$(echo "${programs[@]}")|$(echo "${test_tools[@]}")|no"
+  "package|$(echo "${programs[@]}") dpkg-dev file|$(echo "${test_tools[@]}")|no"
   "run|$(echo "${programs[@]}") ninja-build|$(echo "${test_tools[@]}")|no"
   "build|+ ${programs[*]} libgtest-dev libbenchmark-dev clang xvfb weston lintian imagemagick|wine wine32 gdb|no"
   "debug|+ ${programs[*]} libgtest-dev gdb|wine|no"

@@ -11,11 +11,11 @@ source "$(dirname "$0")/../checks.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 stage="$scratch/stage"
-record="$copy/build/make_install_record.txt"
+record="$copy/build-package/make_install_record.txt"
 rm -f "$record" "$copy/ran"
 
-# -o build: the copy is built already, and `make build` would configure it anew.
-run_make() { make -s -C "$copy" -o build "$@" >"$scratch/make.log" 2>&1; }
+# -o shipped: the copy is built already, and building what is shipped would configure it anew.
+run_make() { make -s -C "$copy" -o shipped "$@" >"$scratch/make.log" 2>&1; }
 tree() { (cd "$1" && find . | LC_ALL=C sort); }
 
 # A stage with another program's file in a folder that the install shares: PREFIX as make is
