@@ -25,7 +25,7 @@ CONFIGURE_build = cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLA
 CONFIGURE_build-asan = cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEL_SANITIZE=ON -DPANEL_WITH_QT=OFF $(DEVELOPER_FLAGS)
 CONFIGURE_build-fuzz = CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEL_FUZZ=ON $(DEVELOPER_FLAGS)
 CONFIGURE_build-win32 = cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_FLAGS)
-# A Debug build with the tests, whose programs gdb debugs from build-debug/ (make debug).
+# A Debug build with the tests, whose programs gdb debugs in build-debug/bin/ (make debug).
 CONFIGURE_build-debug = cmake -S . -B build-debug -DCMAKE_BUILD_TYPE=Debug $(DEVELOPER_FLAGS) $(CMAKE_FLAGS)
 TEST_FOLDERS = build build-asan build-fuzz build-win32
 # make run's folder is built with Ninja where it is installed: it compiles a library's files
