@@ -77,6 +77,9 @@ for file in $shipped_files; do
     "$(cmp -s "$scratch/zip/$file" "$install_folder_unix/$file" && echo same)" "same"
 done
 check_entry "$version"
+# The home page, where the build was given one, is the same in both; by default neither has one.
+check "the entry's home page is README.txt's" "$(entry_value URLInfoAbout)" \
+  "$(sed -n 's/^Home page: \(.*\)\r$/\1/p' "$scratch/zip/README.txt")"
 
 facts=$(windows install_probe shortcut panelview)
 check "the Start-menu shortcut opens panelview" "$(fact target "$facts")" "$install_folder\\panelview.exe"
