@@ -45,6 +45,8 @@ for text in LICENSE.txt README.txt; do
     "$(grep -c '' "$scratch/zip/$text"),$(grep -c '' "$scratch/zip/$text")"
 done
 check "README.txt names the version" "$(grep -c "^panelview $version for Windows" "$scratch/zip/README.txt")" "1"
+check "README.txt names the folder of 64-bit Windows" \
+  "$(grep -cF 'into Program Files (x86)\panelview' "$scratch/zip/README.txt")" "1"
 # The programs link only DLLs of the system; README.txt names the C run time among them.
 check "the DLLs the programs import" \
   "$(objdump -p "$scratch/zip/panelview.exe" "$scratch/zip/switchdump.exe" | sed -n 's/^\tDLL Name: //p' |
