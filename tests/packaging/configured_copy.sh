@@ -23,16 +23,10 @@ if [[ ${4:-} == windows ]]; then
   build_options=(--target windows_package)
 fi
 source "$(dirname "$0")/configured_copy_values.sh"
+source "$(dirname "$0")/../checks.sh"  # copy_sources
 
 rm -rf "$copy"
-mkdir -p "$copy"
-# Every source file: all but the history and the build folders (this build's among them).
-shopt -s dotglob
-for entry in "$source_dir"/*; do
-  name=$(basename "$entry")
-  [[ $name == .git || $name == build* || "$entry" -ef "$build_dir" ]] && continue
-  cp -a "$entry" "$copy/"
-done
+copy_sources "$source_dir" "$build_dir" "$copy"
 sed -i -E "s/^project\\(panelview VERSION [0-9.]+ /project(panelview VERSION $copy_version /" "$copy/CMakeLists.txt"
 grep -q "^project(panelview VERSION $copy_version " "$copy/CMakeLists.txt" ||
   { echo "the copy's CMakeLists.txt has no project(panelview VERSION ...) line to change"; exit 1; }

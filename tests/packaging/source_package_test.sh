@@ -22,14 +22,7 @@ fi
 
 # The copy: every source file, then what the archive must leave out.
 dotted="$scratch/a.b/src"
-mkdir -p "$dotted"
-shopt -s dotglob
-for entry in "$source_dir"/*; do
-  name=$(basename "$entry")
-  [[ $name == .git || $name == build* || "$entry" -ef "$build" ]] && continue
-  cp -a "$entry" "$dotted/"
-done
-shopt -u dotglob
+copy_sources "$source_dir" "$build" "$dotted"
 mkdir -p "$dotted/.git/objects" "$dotted/build-old" "$dotted/panelview/.git"
 echo "ref: refs/heads/main" >"$dotted/.git/HEAD"
 touch "$dotted/build-old/CMakeCache.txt" "$dotted/panelview/.git/config" "$dotted/panelview/.main.cpp.swp"
