@@ -1,5 +1,5 @@
 # The Debian package of what `cmake --install` installs, under /usr: `make package` runs
-# `cpack -G DEB` in the build folder and leaves build/panelview_<version>_<architecture>.deb.
+# `cpack -G DEB` in build-package/ and leaves build-package/panelview_<version>_<architecture>.deb.
 # Its dependencies are found from the programs by dpkg-shlibdeps (package dpkg-dev).
 # Included from packaging/CMakeLists.txt, after the install rules; the maintainer and the
 # home page are cmake/ProjectIdentity.cmake's.
@@ -10,6 +10,7 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "the panelview authors")
 set(CPACK_PACKAGE_CONTACT "${PANEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PANEL_PACKAGE_MAINTAINER}")
+# No Homepage field where no home page is given.
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PANEL_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -18,12 +18,15 @@ endif()
 
 # Whoever packages the program sets these to their own addresses:
 #   cmake -S . -B build -DPANEL_PACKAGE_MAINTAINER="Name <address>" -DPANEL_HOMEPAGE=https://...
+# The project has no home page and no published screenshot of its own, so unless a packager
+# gives them, no file names either (a software centre or a package would otherwise link an
+# address that leads nowhere).
 set(PANEL_PACKAGE_MAINTAINER "The panelview authors <panelview@users.noreply.github.com>" CACHE STRING
     "Maintainer of the package, as \"Name <address>\" (the package, its changelog and copyright file)")
-set(PANEL_HOMEPAGE "https://github.com/panelview/panelview" CACHE STRING
-    "The project's home page (the package, the AppStream metadata, the copyright file)")
-set(PANEL_SCREENSHOT_URL "https://raw.githubusercontent.com/panelview/panelview/main/docs/panel.png" CACHE STRING
-    "Address of the screenshot that software centres show (the AppStream metadata)")
+set(PANEL_HOMEPAGE "" CACHE STRING
+    "The project's home page, if any (the package, the AppStream metadata, the copyright file, the Windows installer)")
+set(PANEL_SCREENSHOT_URL "" CACHE STRING
+    "Address of a screenshot for software centres, if any (the AppStream metadata)")
 if(NOT PANEL_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
   message(FATAL_ERROR "PANEL_PACKAGE_MAINTAINER must read \"Name <address>\", not \"${PANEL_PACKAGE_MAINTAINER}\"")
 endif()
@@ -43,6 +46,30 @@ function(panel_xml_text variable)
 endfunction()
 panel_xml_text(PANEL_HOMEPAGE)
 panel_xml_text(PANEL_SCREENSHOT_URL)
+
+# The lines that name the addresses, in the form of each file that has them. Each starts with
+# its line end and stands at the end of the line before it in its template, so that a file
+# whose address is not given simply has no such line.
+set(PANEL_METAINFO_ADDRESSES_XML "")
+if(NOT PANEL_HOMEPAGE STREQUAL "")
+  string(APPEND PANEL_METAINFO_ADDRESSES_XML "\n\n  <url type=\"homepage\">${PANEL_HOMEPAGE_XML}</url>")
+endif()
+if(NOT PANEL_SCREENSHOT_URL STREQUAL "")
+  if(PANEL_METAINFO_ADDRESSES_XML STREQUAL "")
+    string(APPEND PANEL_METAINFO_ADDRESSES_XML "\n")
+  endif()
+  string(APPEND PANEL_METAINFO_ADDRESSES_XML "\n  <screenshots>\n    <screenshot type=\"default\">"
+         "\n      <caption>The panel window with a few buttons lit</caption>"
+         "\n      <image>${PANEL_SCREENSHOT_URL_XML}</image>\n    </screenshot>\n  </screenshots>")
+endif()
+set(PANEL_COPYRIGHT_SOURCE_FIELD "")
+set(PANEL_README_HOMEPAGE_LINE "")
+set(PANEL_MSI_HOMEPAGE_XML "")
+if(NOT PANEL_HOMEPAGE STREQUAL "")
+  set(PANEL_COPYRIGHT_SOURCE_FIELD "\nSource: ${PANEL_HOMEPAGE}")
+  set(PANEL_README_HOMEPAGE_LINE "\nHome page: ${PANEL_HOMEPAGE}")
+  set(PANEL_MSI_HOMEPAGE_XML "\n    <Property Id=\"ARPURLINFOABOUT\" Value=\"${PANEL_HOMEPAGE_XML}\"/>")
+endif()
 
 # The date of the sources, in seconds since 1970: SOURCE_DATE_EPOCH when the environment sets
 # it (as Debian's package builds do), else the time of the last commit, else a fixed date (a

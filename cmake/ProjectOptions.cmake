@@ -83,7 +83,9 @@ endfunction()
 # A GoogleTest program, one per test file:
 #   panel_add_gtest(NAME SOURCES a.cpp ... LIBS lib ... [ENVIRONMENT VAR=value])
 # In a native build each case is a CTest test of its own, named NAME.Suite.Case, so that
-# `ctest -R NAME` finds the program's cases. A cross build runs the program whole under its
+# `ctest -R NAME` finds the program's cases; a parameterised case is named by its instance
+# alone, without GoogleTest's print of its value (the bytes of the object, addresses among
+# them), so that its name stays the same from one build to the next and can be given to -R. A cross build runs the program whole under its
 # emulator (Wine) as the one CTest test NAME, since starting Wine costs far more than a case.
 # A program, or one of its cases, that exits 77 has been skipped (no Wine, no data folder) and
 # is reported so; a case that applies to one system only skips itself elsewhere.
@@ -106,7 +108,7 @@ function(panel_add_gtest name)
   if(NOT CMAKE_CROSSCOMPILING)
     # A case that hangs fails after two minutes instead of holding up the whole run.
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${tests_dir}"
-      PROPERTIES TIMEOUT 120 ${properties})
+      NO_PRETTY_VALUES PROPERTIES TIMEOUT 120 ${properties})
     return()
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY "${tests_dir}")

@@ -45,7 +45,7 @@ sleep 2
 build_clone "$second" KIRI-14 C.UTF-8 002
 
 # What is shipped, as the first build made it; the second must have the same files.
-mapfile -t shipped < <(cd "$first" && for kind in build/*.deb build-win32/bin/*.exe build-win32/*.zip build-win32/*.msi; do
+mapfile -t shipped < <(cd "$first" && for kind in build-package/*.deb build-win32/bin/*.exe build-win32/*.zip build-win32/*.msi; do
                           [[ -f $kind ]] && echo "$kind"; done)
 if ((${#shipped[@]} != 5)); then
   echo "check_reproducible: expected a .deb, two .exe, a .zip and a .msi, found: ${shipped[*]}"

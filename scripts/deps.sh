@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running, testing and benchmarking need, or with
-# `run` only those that building and running the two programs need (make run). This is the
-# only list of them. As root (or through sudo) it installs what is missing; otherwise it
-# prints the exact apt-get line and fails. Without dpkg (not Debian) it checks nothing and
-# leaves it to CMake to say what is missing.
-#   deps.sh [run]
+# Installs the Debian packages that a make target needs, by what the target builds:
+#   deps.sh run       make run: the compiler, CMake, Ninja, Qt 6 Widgets, the X protocol's
+#                     headers and zlib, which build the two programs and the picture
+#   deps.sh install   make install: what builds everything that is shipped (the programs, the
+#                     picture, the icons, the manual pages), the same without Ninja
+#   deps.sh package   make package: that, and dpkg-dev and file for the Debian package
+#   deps.sh build     make build, bench, fuzz, screenshot: the developer's builds, with the
+#                     tools of the tests and benchmarks (GoogleTest, Google Benchmark, clang,
+#                     Xvfb, weston, lintian, ImageMagick ...)
+#   deps.sh debug     make debug: those and gdb
+#   deps.sh test      make test, make deps: build's, and the Windows half of
+#                     scripts/windows_deps.sh (the cross compiler and Wine) beside them
+# This and scripts/windows_deps.sh are the only lists of them. As root (or through sudo) it
+# installs what is missing; otherwise it prints every command that installs it, to be run as
+# root, and fails. Without dpkg (not Debian) it checks nothing and leaves it to CMake to say
+# what is missing.
 set -euo pipefail
+kind=${1:-build}
+here=$(dirname "$0")
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "No dpkg here: the packages are not checked; CMake says what it cannot find."
   exit 0
@@ -25,17 +37,22 @@ clang_runtime() {
   if [[ -n "$version" ]] && apt-cache show "libclang-rt-$version-dev" >/dev/null 2>&1; then
     echo "libclang-rt-$version-dev"
   elif [[ -z "$version" ]]; then
-    # No package lists yet (apt-get update runs below): the current name.
+    # No package lists yet (apt-get update runs first): the current name.
     echo libclang-rt-dev
   fi
 }
 
-packages=(
-  cmake make ninja-build g++ pkg-config
+# What builds the programs, the picture and the icons (zlib compresses the icon files; the
+# X protocol's event layout is for the windows that another X client destroys).
+programs=(cmake make g++ qt6-base-dev libxcb1-dev zlib1g-dev)
+# What CPack's Debian package needs: dpkg-shlibdeps (in dpkg-dev) and file.
+package=(dpkg-dev file)
+# The developer's builds: only for the kinds that need them, since the name of clang's runtime
+# is looked up.
+developer=()
+[[ $kind == build || $kind == debug || $kind == test ]] && developer=(
+  "${programs[@]}" ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev
-  # The X protocol's event layout, for the windows that another X client destroys.
-  libxcb1-dev
   clang $(clang_runtime)
   # The format check (scripts/check_format.sh) formats with Debian 12's version 14.
   clang-format
@@ -44,32 +61,30 @@ packages=(
   # A session bus of its own for the start-up benchmark and the accessibility test
   # (dbus-run-session); AT-SPI's bus and the system Python's AT-SPI client for that test.
   dbus-daemon at-spi2-core python3-pyatspi
-  # zlib compresses the icon files.
-  zlib1g-dev
   # The desktop entry's and the metadata's validators, GLib's launcher of desktop entries
   # (gio), and what CPack and the package test need (dpkg-shlibdeps in dpkg-dev, file, lintian).
-  desktop-file-utils appstream libglib2.0-bin dpkg-dev file lintian
+  desktop-file-utils appstream libglib2.0-bin "${package[@]}" lintian
   # A headless Wayland compositor and Qt's Wayland plugin, for the window's app id.
   weston qt6-wayland
 )
-if [[ ${1:-} == run ]]; then
-  packages=(cmake make ninja-build g++ qt6-base-dev libxcb1-dev zlib1g-dev)
-fi
 
-source "$(dirname "$0")/packages.sh"
-mapfile -t missing < <(missing_packages "${packages[@]}")
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+wine=()
+case $kind in
+  run) required=("${programs[@]}" ninja-build) ;;
+  install) required=("${programs[@]}") ;;
+  package) required=("${programs[@]}" "${package[@]}") ;;
+  build) required=("${developer[@]}") ;;
+  debug) required=("${developer[@]}" gdb) ;;
+  test)
+    source "$here/windows_deps.sh"  # its lists
+    required=("${developer[@]}" "${windows_compiler[@]}")
+    wine=("${windows_wine[@]}")
+    ;;
+  *)
+    echo "usage: deps.sh [run|install|package|build|debug|test]" >&2
+    exit 2
+    ;;
+esac
 
-echo "Installing missing packages: ${missing[*]}"
-if [[ $(id -u) -eq 0 ]]; then
-  apt_get=(apt-get)
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  apt_get=(sudo apt-get)
-else
-  echo "Please install them first:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-"${apt_get[@]}" update -q
-"${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"
+source "$here/packages.sh"
+install_missing deps

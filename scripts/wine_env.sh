@@ -6,6 +6,13 @@
 #   source wine_env.sh; wine_use_prefix_or_skip PREFIX         (in a test)
 
 export WINEDEBUG=-all
+# Wine turns a Windows file name into the bytes of a Linux one by the character set of the
+# locale, and in the C locale, which a machine without LANG has, a name outside ASCII has no
+# bytes at all. Where the locale is not UTF-8, Wine runs in C.UTF-8, which the C library
+# itself provides, so it exists even where no locale is installed.
+if [[ $(locale charmap 2>/dev/null) != UTF-8 ]]; then
+  export LC_ALL=C.UTF-8
+fi
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 
 # Whether Wine is installed here; says so in one line when it is not.

@@ -12,6 +12,19 @@ need_tools() {
   done
 }
 
+# copy_sources SOURCE_DIR BUILD_DIR DESTINATION: every source file of SOURCE_DIR into the
+# folder DESTINATION: all but the history and the build folders, BUILD_DIR among them.
+copy_sources() {
+  local entry name
+  mkdir -p "$3"
+  for entry in "$1"/* "$1"/.[!.]*; do
+    [[ -e "$entry" ]] || continue
+    name=$(basename "$entry")
+    [[ $name == .git || $name == build* || "$entry" -ef "$2" ]] && continue
+    cp -a "$entry" "$3/"
+  done
+}
+
 # check WHAT ACTUAL EXPECTED: prints one line, and counts a failure when the two differ.
 check() {
   if [[ "$2" == "$3" ]]; then

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A copy of the sources whose project() names another version, configured with other
 # addresses and another source date, and built (the programs only): what the tests of the
-# version, the addresses and `make install` check. The copy's build is COPY/build, where the
-# copy's Makefile looks for it; with `windows`, the copy's Windows build COPY/build-win32, with
-# its zip and installer.
+# version, the addresses and `make install` check. The copy's build is COPY/build-package,
+# where the copy's Makefile looks for what it installs and packages; with `windows`, the copy's
+# Windows build COPY/build-win32, with its zip and installer.
 #   configured_copy.sh SOURCE_DIR BUILD_DIR COPY_DIR [windows]   makes the copy and builds it
 #   configured_copy.sh --remove COPY_DIR                         removes it again
 set -euo pipefail
@@ -14,7 +14,7 @@ fi
 source_dir=$(cd "$1" && pwd)
 build_dir=$(cd "$2" && pwd)
 copy=$3
-build=build
+build=build-package
 configure_options=()
 build_options=()
 if [[ ${4:-} == windows ]]; then
@@ -23,16 +23,10 @@ if [[ ${4:-} == windows ]]; then
   build_options=(--target windows_package)
 fi
 source "$(dirname "$0")/configured_copy_values.sh"
+source "$(dirname "$0")/../checks.sh"  # copy_sources
 
 rm -rf "$copy"
-mkdir -p "$copy"
-# Every source file: all but the history and the build folders (this build's among them).
-shopt -s dotglob
-for entry in "$source_dir"/*; do
-  name=$(basename "$entry")
-  [[ $name == .git || $name == build* || "$entry" -ef "$build_dir" ]] && continue
-  cp -a "$entry" "$copy/"
-done
+copy_sources "$source_dir" "$build_dir" "$copy"
 sed -i -E "s/^project\\(panelview VERSION [0-9.]+ /project(panelview VERSION $copy_version /" "$copy/CMakeLists.txt"
 grep -q "^project(panelview VERSION $copy_version " "$copy/CMakeLists.txt" ||
   { echo "the copy's CMakeLists.txt has no project(panelview VERSION ...) line to change"; exit 1; }

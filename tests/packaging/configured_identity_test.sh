@@ -12,7 +12,7 @@ need_tools cpack dpkg-deb appstreamcli
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cpack --config "$copy/build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+cpack --config "$copy/build-package/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; exit 1; }
 package="$scratch/panelview_${copy_version}_$(dpkg --print-architecture).deb"
 [[ -f "$package" ]] || { echo "no package named for version $copy_version:"; ls "$scratch"; exit 1; }
@@ -68,6 +68,17 @@ source_date_when_configured() {  # the date that a fresh configuration of the co
   date -u -d "@$epoch" +%F
 }
 check "without history or SOURCE_DATE_EPOCH, the fixed date" "$(source_date_when_configured)" "$fallback_date"
+# Configured without addresses, as there, the files name none: no home page and no screenshot
+# in the metadata, which its validator accepts so, and no source in the copyright file.
+default_metadata="$scratch/dated/packaging/io.github.panelview.panelview.metainfo.xml"
+check "without addresses given, the metadata names none" "$(grep -oE '<url[^>]*>|<screenshot[^s]|https?://' "$default_metadata" || true)" ""
+if output=$(appstreamcli validate --no-net --pedantic "$default_metadata" 2>&1) && ! grep -qE '^[EWIP]: ' <<<"$output"; then
+  echo "ok   appstreamcli validate --pedantic accepts the metadata without addresses"
+else
+  check "appstreamcli validate --pedantic, without addresses" "$output" ""
+fi
+check "without addresses given, the copyright file names no source" \
+  "$(grep -E '^Source:|https?://' "$scratch/dated/packaging/copyright" | grep -v '^Format:' || true)" ""
 if command -v git >/dev/null; then
   # The copy's history for a moment: one commit, made on 2024-02-29 at noon (UTC).
   trap 'rm -rf "$scratch" "$copy/.git"' EXIT

@@ -3,7 +3,7 @@
 # puts the programs under PREFIX inside DESTDIR (naming PREFIX alone in the files that name
 # paths), and `make uninstall` with the same DESTDIR removes that again, even after other
 # installs of the build (as `make package` makes), and leaves alone what it did not install. Run in the built copy
-# of the sources (configured_copy.sh), whose build `make install` finds as build/.
+# of the sources (configured_copy.sh), whose build `make install` finds as build-package/.
 #   make_conventions_test.sh SOURCE_DIR COPY_DIR
 set -euo pipefail
 source_dir=$1
@@ -30,8 +30,8 @@ for row in "|usr/local" "/opt/panel view|opt/panel view"; do
   mkdir -p "$stage$prefix/bin" "$stage$prefix/share/icons/hicolor/16x16/apps"
   touch "$stage$prefix/bin/other-program" "$stage$prefix/share/icons/hicolor/16x16/apps/other.png"
 
-  # -o build: the copy is built already, and `make build` would configure it anew.
-  make -s -C "$copy" -o build install ${prefix_given:+PREFIX="$prefix_given"} DESTDIR="$stage" >"$scratch/install.log" 2>&1 ||
+  # -o shipped: the copy is built already, and building what is shipped would configure it anew.
+  make -s -C "$copy" -o shipped install ${prefix_given:+PREFIX="$prefix_given"} DESTDIR="$stage" >"$scratch/install.log" 2>&1 ||
     { cat "$scratch/install.log"; exit 1; }
   outside=$(cd "$stage" && find . -type f ! -path "./$prefix_path/*")
   check "$what: nothing installed outside $prefix" "$outside" ""
@@ -45,7 +45,7 @@ for row in "|usr/local" "/opt/panel view|opt/panel view"; do
     "$(grep -c "^exec '$prefix/libexec/panelview/panelview'" "$stage$prefix/bin/panelview")" "1"
 
   # Another install of the same build overwrites CMake's own manifest, as `make package` does.
-  cmake --install "$copy/build" --prefix "$scratch/elsewhere" >/dev/null
+  cmake --install "$copy/build-package" --prefix "$scratch/elsewhere" >/dev/null
   make -s -C "$copy" uninstall DESTDIR="$stage" >"$scratch/uninstall.log" 2>&1 ||
     { cat "$scratch/uninstall.log"; exit 1; }
   check "$what: uninstall leaves only the other programs' files" \

@@ -16,11 +16,11 @@ scratch=$(mktemp -d)
 unwritable=""
 trap '[[ -z "$unwritable" ]] || make_writable "$unwritable"; rm -rf "$scratch"' EXIT
 stage="$scratch/stage"
-record="$copy/build/make_install_record.txt"
+record="$copy/build-package/make_install_record.txt"
 rm -f "$record" "$copy/ran"
 
-# -o build: the copy is built already, and `make build` would configure it anew.
-run_make() { make -s -C "$copy" -o build "$@" >"$scratch/make.log" 2>&1; }
+# -o shipped: the copy is built already, and building what is shipped would configure it anew.
+run_make() { make -s -C "$copy" -o shipped "$@" >"$scratch/make.log" 2>&1; }
 tree() { (cd "$1" && find . | LC_ALL=C sort); }
 # said WHAT LINE: checks that make's output has LINE, once.
 said() { check "$1" "$(grep -cxF -- "$2" "$scratch/make.log")" "1"; }

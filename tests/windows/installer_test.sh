@@ -45,6 +45,8 @@ for text in LICENSE.txt README.txt; do
     "$(grep -c '' "$scratch/zip/$text"),$(grep -c '' "$scratch/zip/$text")"
 done
 check "README.txt names the version" "$(grep -c "^panelview $version for Windows" "$scratch/zip/README.txt")" "1"
+check "README.txt names the folder of 64-bit Windows" \
+  "$(grep -cF 'into Program Files (x86)\panelview' "$scratch/zip/README.txt")" "1"
 # The programs link only DLLs of the system; README.txt names the C run time among them.
 check "the DLLs the programs import" \
   "$(objdump -p "$scratch/zip/panelview.exe" "$scratch/zip/switchdump.exe" | sed -n 's/^\tDLL Name: //p' |
@@ -77,6 +79,9 @@ for file in $shipped_files; do
     "$(cmp -s "$scratch/zip/$file" "$install_folder_unix/$file" && echo same)" "same"
 done
 check_entry "$version"
+# The home page, where the build was given one, is the same in both; by default neither has one.
+check "the entry's home page is README.txt's" "$(entry_value URLInfoAbout)" \
+  "$(sed -n 's/^Home page: \(.*\)\r$/\1/p' "$scratch/zip/README.txt")"
 
 facts=$(windows install_probe shortcut panelview)
 check "the Start-menu shortcut opens panelview" "$(fact target "$facts")" "$install_folder\\panelview.exe"
