@@ -160,7 +160,7 @@ help:
 	@echo "make screenshot          render the window after a few clicks into build/panel.png"
 	@echo "make install             install what is shipped (built in build-package/) under PREFIX"
 	@echo "                         (/usr/local), inside DESTDIR if set"
-	@echo "make uninstall           remove what the last make install installed"
+	@echo "make uninstall           remove what make install wrote, where it is still as it wrote it"
 	@echo "make package             the Debian package build-package/panelview_<version>_<architecture>.deb"
 	@echo "make windows             cross-compile the 32-bit Windows programs into build-win32/bin/"
 	@echo "make windows-package     the zip and the installer build-win32/panelview-<version>-win32.zip, .msi"

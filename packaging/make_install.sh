@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# `make install`: the release build installed under PREFIX inside DESTDIR, with a record of
-# its own of what it wrote, for `make uninstall` (install_record.sh says what it holds). CMake's
-# own install manifest cannot serve: it splits a path that holds `;` over several lines, and
-# every other install of the build (as `make package` makes) writes the same file. PREFIX and
-# DESTDIR come from make through the environment, never through a shell's command line, so no
-# character of a path is run or read as the shell's.
+# `make install`: the build of what is shipped installed under PREFIX inside DESTDIR, with a
+# record of its own of what it wrote, for `make uninstall` (install_record.sh says what it
+# holds). CMake's own install manifest cannot serve: it splits a path that holds `;` over
+# several lines, and every other install of the build (as `make package` makes) writes the
+# same file. PREFIX and DESTDIR come from make through the environment, never through a
+# shell's command line, so no character of a path is run or read as the shell's.
 #   PANEL_INSTALL_PREFIX=... PANEL_INSTALL_DESTDIR=... make_install.sh BUILD_DIR
 # The build is first installed with the same prefix into a scratch folder, so that every file
 # is known with its size and checksum before anything is written where it belongs. A file in
