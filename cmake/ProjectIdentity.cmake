@@ -67,7 +67,9 @@ set(PANEL_README_HOMEPAGE_LINE "")
 set(PANEL_MSI_HOMEPAGE_XML "")
 if(NOT PANEL_HOMEPAGE STREQUAL "")
   set(PANEL_COPYRIGHT_SOURCE_FIELD "\nSource: ${PANEL_HOMEPAGE}")
-  set(PANEL_README_HOMEPAGE_LINE "\nHome page: ${PANEL_HOMEPAGE}")
+  # The Windows README.txt has CR LF line ends, which configure_file gives the template's own
+  # lines only: the line added here brings its own.
+  set(PANEL_README_HOMEPAGE_LINE "\r\nHome page: ${PANEL_HOMEPAGE}")
   set(PANEL_MSI_HOMEPAGE_XML "\n    <Property Id=\"ARPURLINFOABOUT\" Value=\"${PANEL_HOMEPAGE_XML}\"/>")
 endif()
 

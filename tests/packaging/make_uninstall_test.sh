@@ -157,7 +157,7 @@ check "an install through a link made before it is removed through it" "$(tree "
 # What is in the way of the install, and is not a file that it wrote as it is now, stops it
 # before anything is written. What stands there | where | the line that names it.
 in_the_way=(
-  "another program|bin/switchdump|it was there before, and no make install of build wrote it"
+  "another program|bin/switchdump|it was there before, and no make install of build-package wrote it"
   "a file where a folder goes|share/panelview|the install puts a folder there"
   "a file of an earlier install, changed|share/doc/panelview/copyright|it was changed since make install wrote it"
 )

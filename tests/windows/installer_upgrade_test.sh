@@ -20,7 +20,7 @@ source "$here/../packaging/configured_copy_values.sh"
 source "$here/installer_steps.sh"
 unset DISPLAY
 use_prefix_for_installs "$prefix"
-need_tools zipinfo msiinfo
+need_tools zipinfo msiinfo unzip
 trap remove_installed_panelview EXIT
 
 newer_zip="$copy/build-win32/panelview-$copy_version-win32.zip"
@@ -31,6 +31,11 @@ done
 # The sources' date, in the zip's times (to the two seconds it keeps) and the installer's.
 check "the zip's times are the sources' date" "$(zipinfo -T "$newer_zip" | awk '/^[-d]/ { print $7 }' | sort -u)" \
   "$(TZ=UTC0 date -d "@$copy_date_epoch" +%Y%m%d.%H%M%S)"
+# Its README.txt names the copy's home page, on a line of its own with CR LF as the others.
+readme=$(unzip -p "$newer_zip" "panelview-$copy_version-win32/README.txt")
+check "the copy's README.txt names its home page" "$(grep -c "^Home page: $copy_homepage"$'\r$' <<<"$readme")" "1"
+check "every line of the copy's README.txt ends in CR LF" "$(grep -c $'\r$' <<<"$readme"),$(grep -c '' <<<"$readme")" \
+  "$(grep -c '' <<<"$readme"),$(grep -c '' <<<"$readme")"
 check "the installer's dates are the sources' date" \
   "$(TZ=UTC0 msiinfo suminfo "$newer_msi" | sed -n 's/^\(Created\|Last saved\): //p' | sort -u)" \
   "$(TZ=UTC0 date -d "@$copy_date_epoch" '+%a %b %e %H:%M:%S %Y')"
