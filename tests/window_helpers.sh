@@ -27,3 +27,17 @@ close_window_and_check() {
     stop_program
   fi
 }
+
+# open_panel_on_display FOLDER PICTURE COMMAND [ARGUMENT ...]
+# Starts COMMAND in FOLDER as start_program_in does, waits for the panel window (window) and
+# sets origin_x and origin_y to its corner on the screen, where the client area starts: there
+# is no window manager, so no frame. Without a window the test ends.
+open_panel_on_display() {
+  start_program_in "$@"
+  window=$(wait_for_window "$panel_caption")
+  [[ -n "$window" ]] || { echo "FAIL the panel window did not appear"; exit 1; }
+  sleep 0.5
+  window_geometry "$window"
+  origin_x=$X
+  origin_y=$Y
+}

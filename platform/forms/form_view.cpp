@@ -390,12 +390,7 @@ void form_view::image_slot::render(const rect& area, std::uint32_t* pixels, std:
   if (!draws_ring()) return;
   // The focus ring over the picture, in the system's highlight colour: a frame outside the
   // part's area, which the picture's own pixels never hold.
-  const rect outer = ring_around(), inner = part_on_screen(nav_.focused());
-  const rect strips[] = {{outer.left, outer.top, outer.right, inner.top},
-                         {outer.left, inner.bottom, outer.right, outer.bottom},
-                         {outer.left, inner.top, inner.left, inner.bottom},
-                         {inner.right, inner.top, outer.right, inner.bottom}};
-  for (const rect& strip : strips) {
+  for (const rect& strip : ring_strips()) {
     const rect drawn = intersection(strip, area);
     for (std::int32_t y = drawn.top; y < drawn.bottom; ++y)
       std::fill_n(pixels + static_cast<std::ptrdiff_t>(y - area.top) * stride + (drawn.left - area.left),
@@ -495,13 +490,17 @@ rect form_view::image_slot::ring_around() const {
       -width, -width);
 }
 
-void form_view::image_slot::repaint_ring() {
+std::array<rect, 4> form_view::image_slot::ring_strips() const {
+  // Above, below, left and right of the part: the ring never covers the part itself.
   const rect outer = ring_around(), inner = part_on_screen(nav_.focused());
-  const rect strips[] = {{outer.left, outer.top, outer.right, inner.top},
-                         {outer.left, inner.bottom, outer.right, outer.bottom},
-                         {outer.left, inner.top, inner.left, inner.bottom},
-                         {inner.right, inner.top, outer.right, inner.bottom}};
-  for (const rect& strip : strips) {
+  return {{{outer.left, outer.top, outer.right, inner.top},
+           {outer.left, inner.bottom, outer.right, outer.bottom},
+           {outer.left, inner.top, inner.left, inner.bottom},
+           {inner.right, inner.top, outer.right, inner.bottom}}};
+}
+
+void form_view::image_slot::repaint_ring() {
+  for (const rect& strip : ring_strips()) {
     const rect shown = intersection(strip, placement_.visible);
     if (!is_empty(shown)) view_->repaint(shown);
   }

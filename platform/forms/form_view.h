@@ -188,6 +188,8 @@ class form_view::image_slot final : public backend::ImageClient {
   // Whether the focus ring is drawn over this image now, and around which area.
   bool draws_ring() const;
   rect ring_around() const;
+  // The ring as four strips, in device pixels of the client area.
+  std::array<rect, 4> ring_strips() const;
   void repaint_ring();
   // The device pixel (x, y) of the client area in picture pixels.
   backend::pointer_event in_picture(const backend::pointer_event& event) const;

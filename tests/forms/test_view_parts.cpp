@@ -15,6 +15,7 @@
 #include "platform/forms/part_navigation.h"
 #include "platform/headless/headless.h"
 #include "tests/black_picture.h"
+#include "tests/forms/parts_form.h"
 
 namespace {
 
@@ -23,56 +24,9 @@ using platform::backend::key;
 using platform::backend::scroll_bar;
 namespace headless = platform::headless;
 
-// What one handler call received.
-struct handler_call {
-  bool down;
-  platform::TMouseButton button;
-  TShiftState shift;
-  std::int32_t x, y;
-  friend bool operator==(const handler_call&, const handler_call&) = default;
-};
-
-// A form with an image of 600 x 400 whose presses and releases the test records.
-class TPartsForm : public platform::TForm {
- public:
-  TPartsForm() : TForm(description) {
-    publish("Image1", Image1);
-    publish("pressed", platform::TMouseEvent([this](platform::TObject*, platform::TMouseButton button,
-                                                    TShiftState shift, std::int32_t x, std::int32_t y) {
-              calls.push_back({true, button, shift, x, y});
-            }));
-    publish("released", platform::TMouseEvent([this](platform::TObject*, platform::TMouseButton button,
-                                                     TShiftState shift, std::int32_t x, std::int32_t y) {
-              calls.push_back({false, button, shift, x, y});
-            }));
-  }
-  platform::TImage* Image1 = nullptr;
-  std::vector<handler_call> calls;
-
- private:
-  static constexpr platform::image_description images[] = {
-      {.Name = "Image1", .Width = 600, .Height = 400, .OnMouseDown = "pressed", .OnMouseUp = "released"}};
-  static constexpr platform::form_description description = {.Width = 800, .Height = 600, .Images = images};
-};
-
-// Six parts in three sections, laid out so that a section's parts are spread apart:
-//
-//   0 (10,10)      1 (200,10)      4 (400,10)
-//   2 (10,100)     3 (200,100)
-//                                  5 (400,300)
-//
-// Sections: {0, 1}, {2, 3}, {4, 5}; part 3 is on while `lit[3]` is.
-platform::image_parts six_parts(const std::vector<bool>& lit) {
-  platform::image_parts parts;
-  const platform::rect areas[] = {{10, 10, 50, 40},     {200, 10, 240, 40}, {10, 100, 50, 130},
-                                  {200, 100, 240, 130}, {400, 10, 440, 40}, {400, 300, 440, 330}};
-  for (int i = 0; i < 6; ++i)
-    parts.parts.push_back({areas[i], i == 3 ? platform::part_role::check_box : platform::part_role::push_button,
-                           "part " + std::to_string(i)});
-  parts.sections = {{0, 1}, {2, 3}, {4, 5}};
-  parts.checked = [&lit](std::int32_t part) { return lit[static_cast<std::size_t>(part)]; };
-  return parts;
-}
+using parts_test::handler_call;
+using parts_test::six_parts;
+using parts_test::TPartsForm;
 
 class Parts : public ::testing::Test {
  protected:

@@ -99,13 +99,7 @@ keep_button_and_lamp() {  # keep_button_and_lamp NAME LAMP_TOP
   convert "$shot" -crop $((BOX_W + 40))x$((BOX_Y + BOX_H + 20 - top))+$((BOX_X - 20))+$top +repage "$scratch/$1.png"
 }
 
-start_program_in "$scratch/panel" "$picture" env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
-window=$(wait_for_window "$panel_caption")
-[[ -n "$window" ]] || { echo "FAIL the panel window did not appear"; exit 1; }
-sleep 0.5
-window_geometry "$window"
-origin_x=$X
-origin_y=$Y
+open_panel_on_display "$scratch/panel" "$picture" env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 # X gives the keyboard to the window under the pointer; the focused part needs an active window.
 xdotool mousemove $((origin_x + 5)) $((origin_y + 5)) windowfocus --sync "$window"
 wait_for_pixel 499 114 "$grey"

@@ -14,17 +14,10 @@ begin_window_test import convert
 start_virtual_display "$scratch" 2048x1536x24
 
 start_keyboard_panel() {
-  start_program_in "$scratch/panel" "$picture" "$program"
-  window=$(wait_for_window "$panel_caption")
-  [[ -n "$window" ]] || { echo "FAIL the panel window did not appear"; exit 1; }
-  sleep 0.5
-  # Large enough for the whole picture, so that no step scrolls; without a window manager
-  # there is no frame, and the client area starts at the window's corner.
+  open_panel_on_display "$scratch/panel" "$picture" "$program"
+  # Large enough for the whole picture, so that no step scrolls.
   xdotool windowsize "$window" 1700 1150
   sleep 0.5
-  window_geometry "$window"
-  origin_x=$X
-  origin_y=$Y
   # X gives the keyboard to the window under the pointer.
   xdotool mousemove $((origin_x + 5)) $((origin_y + 5)) windowfocus --sync "$window"
 }

@@ -13,16 +13,7 @@ source "$here/../zoom_scenario.sh"
 begin_window_test import convert compare
 start_virtual_display "$scratch" 2048x1536x24
 
-start_zoom_panel() {
-  start_program_in "$scratch/panel" "$picture" "$program"
-  window=$(wait_for_window "$panel_caption")
-  [[ -n "$window" ]] || { echo "FAIL the panel window did not appear"; exit 1; }
-  sleep 0.5
-  # Without a window manager there is no frame: the client area starts at the window's corner.
-  window_geometry "$window"
-  origin_x=$X
-  origin_y=$Y
-}
+start_zoom_panel() { open_panel_on_display "$scratch/panel" "$picture" "$program"; }
 
 run_zoom_scenario
 finish_checks

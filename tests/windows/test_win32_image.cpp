@@ -18,64 +18,20 @@
 
 #include "platform/forms/forms.h"
 #include "tests/black_picture.h"
+#include "tests/forms/parts_form.h"
 
 namespace {
 
 using platform::TShiftState;
 
-constexpr char caption[] = "test_win32_image";
+using parts_test::handler_call;
+using parts_test::part_areas;
+using parts_test::part_roles;
+using parts_test::TPartsForm;
 
-// What one handler call received.
-struct handler_call {
-  bool down;
-  TShiftState shift;
-  std::int32_t x, y;
-  friend bool operator==(const handler_call&, const handler_call&) = default;
-};
-
-// A form with an image of 600 x 400 at the client area's corner, whose presses and releases
-// the test records.
-class TPartsForm : public platform::TForm {
- public:
-  TPartsForm() : TForm(description) {
-    publish("Image1", Image1);
-    publish("pressed", platform::TMouseEvent([this](platform::TObject*, platform::TMouseButton, TShiftState shift,
-                                                    std::int32_t x, std::int32_t y) {
-              calls.push_back({true, shift, x, y});
-            }));
-    publish("released", platform::TMouseEvent([this](platform::TObject*, platform::TMouseButton, TShiftState shift,
-                                                     std::int32_t x, std::int32_t y) {
-              calls.push_back({false, shift, x, y});
-            }));
-  }
-  platform::TImage* Image1 = nullptr;
-  std::vector<handler_call> calls;
-
- private:
-  static constexpr platform::image_description images[] = {
-      {.Name = "Image1", .Width = 600, .Height = 400, .OnMouseDown = "pressed", .OnMouseUp = "released"}};
-  static constexpr platform::form_description description = {
-      .Left = 40, .Top = 40, .Width = 800, .Height = 600, .Caption = caption, .Images = images};
-};
-
-// Six parts in three sections, one of each kind in each row; part 3 is on.
-//
-//   0 check box (10,10)    1 radio button (200,10)    4 radio button (400,10)
-//   2 push button (10,100) 3 check box (200,100)
-//                                                     5 push button (400,300)
-constexpr platform::rect part_areas[] = {{10, 10, 50, 40},     {200, 10, 240, 40}, {10, 100, 50, 130},
-                                         {200, 100, 240, 130}, {400, 10, 440, 40}, {400, 300, 440, 330}};
-constexpr platform::part_role part_roles[] = {platform::part_role::check_box,    platform::part_role::radio_button,
-                                              platform::part_role::push_button,  platform::part_role::check_box,
-                                              platform::part_role::radio_button, platform::part_role::push_button};
-
-platform::image_parts six_parts() {
-  platform::image_parts parts;
-  for (int i = 0; i < 6; ++i) parts.parts.push_back({part_areas[i], part_roles[i], "part " + std::to_string(i)});
-  parts.sections = {{0, 1}, {2, 3}, {4, 5}};
-  parts.checked = [](std::int32_t part) { return part == 3; };
-  return parts;
-}
+// The parts with part 3 on.
+const std::vector<bool> lit = {false, false, false, true, false, false};
+platform::image_parts six_parts() { return parts_test::six_parts(lit); }
 
 VARIANT id(LONG child) {
   VARIANT variant;
@@ -105,7 +61,7 @@ class Win32Image : public ::testing::Test {
     form_->Image1->SetParts(six_parts());
     form_->Show();
     pump();
-    window_ = FindWindowW(nullptr, L"test_win32_image");
+    window_ = FindWindowW(nullptr, L"parts form");
     image_ = FindWindowExW(window_, nullptr, L"PlatformImage", nullptr);
     ASSERT_NE(image_, nullptr);
     ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(image_, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
@@ -193,7 +149,7 @@ TEST_F(Win32Image, AScreenReaderReadsEachPartAsItsKindWhereTheScreenShowsIt) {
   EXPECT_EQ(role.lVal, ROLE_SYSTEM_CLIENT);
   BSTR name = nullptr;
   EXPECT_EQ(object_->get_accName(id(CHILDID_SELF), &name), S_OK);
-  EXPECT_STREQ(name, L"test_win32_image");
+  EXPECT_STREQ(name, L"six parts");  // what the program calls its parts as a whole
   SysFreeString(name);
   EXPECT_EQ(focus(), "1");
 
@@ -284,7 +240,8 @@ TEST_F(Win32Image, AScreenReaderMovesTheFocusAndPressesOnceItsCallHasReturned) {
   EXPECT_TRUE(form_->calls.empty());
   pump();
   // A press and a release at part 3's middle, without a key.
-  EXPECT_EQ(form_->calls, (std::vector<handler_call>{{true, {platform::ssLeft}, 220, 115}, {false, {}, 220, 115}}));
+  EXPECT_EQ(form_->calls, (std::vector<handler_call>{{true, platform::mbLeft, {platform::ssLeft}, 220, 115},
+                                                     {false, platform::mbLeft, {}, 220, 115}}));
   EXPECT_EQ(focus(), "4");
 }
 
@@ -313,10 +270,10 @@ TEST_F(Win32Image, TheKeysReachTheCoreWithTheShiftOfTheirMoment) {
   key(WM_KEYDOWN, VK_SPACE, false);
   key(WM_KEYUP, VK_SPACE, true);
   const std::vector<handler_call> expected = {
-      {true, {platform::ssShift, platform::ssLeft}, 30, 115},
-      {false, {}, 30, 115},
-      {true, {platform::ssLeft}, 30, 25},
-      {false, {platform::ssShift}, 30, 25},
+      {true, platform::mbLeft, {platform::ssShift, platform::ssLeft}, 30, 115},
+      {false, platform::mbLeft, {}, 30, 115},
+      {true, platform::mbLeft, {platform::ssLeft}, 30, 25},
+      {false, platform::mbLeft, {platform::ssShift}, 30, 25},
   };
   EXPECT_EQ(form_->calls, expected);
 }
